@@ -1,0 +1,59 @@
+#pragma once
+#include <QFont>
+#include <QMargins>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+#include "definition/window_definition.h"
+
+namespace form {
+
+// The system's default GUI font: what a window or control without a font of
+// its own shows its texts in, and the face a font without a face name gets.
+QFont default_gui_font();
+
+// A top-level window built from a definition: fixed outer size, frame and
+// caption included, centred when first shown.
+class FormWindow : public QWidget {
+ public:
+  explicit FormWindow(const WindowDefinition& definition);
+  ~FormWindow() override;
+
+  const WindowDefinition& definition() const { return definition_; }
+  bool painted() const { return painted_; }
+
+  // Shows and activates the window at its outer size, centred on the primary screen.
+  void show_at_start();
+
+  // The outer rectangle's top-left where the window is centred on the primary screen.
+  QPoint centred_position() const;
+
+ protected:
+  bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  QSize client_size(const QMargins& frame) const;
+  void fit_client_to_frame(const QMargins& frame);
+  void follow_frame();
+  void remember_focus();
+  void return_focus();
+
+  const WindowDefinition& definition_;
+  QPoint outer_top_left_;  // where the outer rectangle belongs
+  QMargins margins_;       // the frame the client area was last fitted to
+  bool placed_ = false;   // fitted once, before mapping
+  bool settled_ = false;  // checked against the real frame once mapped
+  bool fitting_ = false;
+  bool painted_ = false;
+  QPoint last_reported_position_;
+  QPointer<QWidget> remembered_;
+};
+
+}  // namespace form

@@ -1,0 +1,16 @@
+#pragma once
+// The one place where Texts (GBK bytes) meet Qt's Unicode strings.
+#include <QString>
+
+#include "text/text.h"
+
+namespace form {
+
+// Invalid byte sequences show as U+FFFD; the rest of the text is kept.
+QString to_qstring(std::string_view text);
+
+// Characters that GBK cannot hold become '?'. Ends at the first U+0000, as a
+// Text is a zero-terminated string.
+Text to_text(const QString& string);
+
+}  // namespace form
