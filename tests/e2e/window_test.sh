@@ -99,6 +99,8 @@ settle() {
 }
 outer_at() { read -r left top _ _ < <(outer_from_extents); [ "$left $top" = "$1 $2" ]; }
 outer_is() { [ "$(outer_from_extents)" = "$*" ]; }
+# Asks afresh at each call, so it can be waited for.
+wm_state_is() { property WM_STATE | grep -q "window state: $1"; }
 
 expect_equal() {  # name, actual, expected
   if [ "$2" = "$3" ]; then pass "$1"; else fail "$1" "got '$2', expected '$3'"; fi
@@ -196,14 +198,14 @@ else
 fi
 
 xdotool windowminimize "$window"
-if eventually grep -q 'window state: Iconic' <(property WM_STATE); then
+if eventually wm_state_is Iconic; then
   pass "minimises"
   expect_match "minimised window is hidden" "$(property _NET_WM_STATE)" "_NET_WM_STATE_HIDDEN"
 else
   fail "minimises" "$(property WM_STATE | tr -s '\n\t' ' ')"
 fi
 wmctrl -i -a "$window"
-if eventually grep -q 'window state: Normal' <(property WM_STATE) && eventually active; then
+if eventually wm_state_is Normal && eventually active; then
   pass "restores and is active again"
   # The window manager animates the frame on its way back.
   eventually outer_is 100 80 "$outer_width" "$outer_height"
