@@ -18,7 +18,19 @@ class LifecycleTest : public QObject {
                          "box owner: none"};
     };
     // mode                   exit code  what the process printed
-    QTest::newRow("window closed") << "close" << 0 << QStringList{"loop", "loop ended", end, second};
+    QTest::newRow("window closed") << "close" << 0 << QStringList{"created", "loop", "loop ended", end, second};
+    // Events are suspended while the window is made, at shutdown and after a
+    // fatal error: the box's event raised then runs no handler ("box changed").
+    QTest::newRow("event dropped while the window is made")
+        << "write-while-loading" << 0
+        << QStringList{"wrote the box while loading", "created", "loop", "loop ended", end, second};
+    QTest::newRow("event dropped at shutdown")
+        << "event-at-shutdown" << 0
+        << QStringList{"created", "loop", "loop ended", end, "raised the box's event at shutdown", second};
+    QTest::newRow("event dropped under the error box")
+        << "write-under-error-box" << 255
+        << QStringList{"created", "loop"} + box("运行时出错!\\r\\n\\r\\n错误信息：probe\\r\\n") +
+               QStringList{"wrote the box under the error box"};
     QTest::newRow("definition fails its check: unknown handler")
         << "bad-binding" << 255 << box("运行时出错!\\r\\n\\r\\n错误信息：载入窗口模板数据段出错!\\r\\n");
     QTest::newRow("definition fails its check: a name twice")
@@ -40,7 +52,8 @@ class LifecycleTest : public QObject {
     QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
     const QStringList printed =
         QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(printed, output);
+    // Joined, so that a failure shows the lines themselves.
+    QCOMPARE(printed.join(QStringLiteral(" | ")), output.join(QStringLiteral(" | ")));
     QCOMPARE(probe.exitCode(), exit_code);
   }
 };
