@@ -6,13 +6,26 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
+# What the tests need from outside the code. Under CI all of it must be there;
+# elsewhere a test without it shows as skipped.
+missing() {
+  if [ "${CI:-}" = true ]; then
+    echo "$0: $1; CI runs every test, so this run fails" >&2
+    exit 1
+  fi
+  echo "$0: $1; its tests will show as skipped" >&2
+}
+
+vectors=${VECTORS_DIR:-$top/../shared/vectors}
+[ -d "$vectors" ] || missing "no reference vectors in $vectors (set VECTORS_DIR)"
+
 "$top/scripts/setup.sh" test build
 
 # A comma-decimal locale, for the conversions' locale test.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   as_root=()
   [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-  "${as_root[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "de_DE.UTF-8 could not be made; its test will skip"
+  "${as_root[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || missing "de_DE.UTF-8 could not be made"
 fi
 
 jobs=$(nproc)

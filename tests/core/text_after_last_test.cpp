@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calculator/text_after_last.h"
+#include "prerequisite.h"
 #include "vector_file.h"
 
 namespace {
@@ -69,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextAfterLast, testing::Values(
 
 TEST(TextAfterLastVectors, EveryRow) {
   const auto rows = vectors::read("text_after_last.tsv");
-  if (!rows) GTEST_SKIP() << "no text_after_last.tsv in " << vectors::folder() << " (set VECTORS_DIR)";
+  if (!rows) {
+    if (prerequisite::required()) FAIL() << vectors::missing("text_after_last.tsv");
+    GTEST_SKIP() << vectors::missing("text_after_last.tsv");
+  }
   ASSERT_FALSE(rows->empty());
   for (const auto& row : *rows) {
     ASSERT_EQ(row.fields.size(), 5u) << row.where;

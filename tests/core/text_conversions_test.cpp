@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "text/conversions.h"
+#include "prerequisite.h"
 #include "vector_file.h"
 
 namespace {
@@ -156,7 +157,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextToNumber, testing::Values(
 
 TEST(TextToNumberVectors, EveryRow) {
   const auto rows = vectors::read("text_to_number.tsv");
-  if (!rows) GTEST_SKIP() << "no text_to_number.tsv in " << vectors::folder() << " (set VECTORS_DIR)";
+  if (!rows) {
+    if (prerequisite::required()) FAIL() << vectors::missing("text_to_number.tsv");
+    GTEST_SKIP() << vectors::missing("text_to_number.tsv");
+  }
   ASSERT_FALSE(rows->empty());
   for (const auto& row : *rows) {
     ASSERT_EQ(row.fields.size(), 2u) << row.where;
@@ -262,7 +266,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberToText, testing::Values(
 
 TEST(NumberToTextVectors, EveryRow) {
   const auto rows = vectors::read("number_to_text.tsv");
-  if (!rows) GTEST_SKIP() << "no number_to_text.tsv in " << vectors::folder() << " (set VECTORS_DIR)";
+  if (!rows) {
+    if (prerequisite::required()) FAIL() << vectors::missing("number_to_text.tsv");
+    GTEST_SKIP() << vectors::missing("number_to_text.tsv");
+  }
   ASSERT_FALSE(rows->empty());
   for (const auto& row : *rows) {
     ASSERT_EQ(row.fields.size(), 2u) << row.where;
@@ -385,25 +392,24 @@ TEST(NumberToText, MatchesTheExactExpansionRoundedTwice) {
   }
 }
 
-// --- Locale ---------------------------------------------------------------
-
-class Locale : public testing::Environment {
- public:
-  void SetUp() override {
-    const char* requested = std::getenv("LC_ALL");
-    const char* active = std::setlocale(LC_ALL, "");
-    if (active == nullptr)
-      GTEST_SKIP() << "locale " << (requested ? requested : "(from LANG)")
-                   << " is not installed; generate it to run these under it";
-    std::printf("running under locale %s, decimal point '%s'\n", active,
-                std::localeconv()->decimal_point);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  testing::AddGlobalTestEnvironment(new Locale);
-  return RUN_ALL_TESTS();
+  // Listing the tests, as the build does, needs no locale.
+  if (!GTEST_FLAG_GET(list_tests)) {
+    const char* active = std::setlocale(LC_ALL, "");
+    if (active == nullptr) {
+      const char* named = std::getenv("LC_ALL");
+      if (named == nullptr || *named == '\0') named = std::getenv("LANG");
+      std::printf("locale %s is not installed; generate it to run these under it\n", named ? named : "(none named)");
+      return prerequisite::required() ? 1 : prerequisite::skipped_exit_code;
+    }
+    std::printf("running under locale %s, decimal point '%s'\n", active, std::localeconv()->decimal_point);
+  }
+  const int failed = RUN_ALL_TESTS();
+  // A run that skipped some tests and failed none did not pass them all.
+  if (failed == 0 && testing::UnitTest::GetInstance()->skipped_test_count() > 0)
+    return prerequisite::skipped_exit_code;
+  return failed;
 }

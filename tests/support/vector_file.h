@@ -22,7 +22,13 @@ inline std::filesystem::path folder() {
   return MORVANE_VECTORS_DIR;
 }
 
-// nullopt when the file is not there (a checkout without the shared folder).
+// What a test says when a file is not there.
+inline std::string missing(const std::string& name) {
+  return name + " not found in " + folder().string() + " (set VECTORS_DIR)";
+}
+
+// nullopt when the file is not there (a checkout without the shared folder):
+// the test skips, or fails where prerequisite::required().
 inline std::optional<std::vector<Row>> read(const std::string& name) {
   std::ifstream in(folder() / name, std::ios::binary);
   if (!in) return std::nullopt;

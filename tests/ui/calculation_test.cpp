@@ -1,6 +1,7 @@
 // The calculation through the real window: inputs typed, units picked by
 // caption, the button clicked, the output boxes read.
 #include "calculator_window.h"
+#include "prerequisite.h"
 #include "vector_file.h"
 
 namespace cw = calculator_window;
@@ -43,7 +44,11 @@ class CalculationTest : public QObject {
     QTest::addColumn<Inputs>("inputs");
     QTest::addColumn<QStringList>("expected");
     const auto rows = vectors::read("calculate.tsv");
-    if (!rows) QSKIP("calculate.tsv not found; set VECTORS_DIR");
+    if (!rows) {
+      const std::string why = vectors::missing("calculate.tsv");
+      if (prerequisite::required()) QFAIL(why.c_str());
+      QSKIP(why.c_str());
+    }
     for (const vectors::Row& row : *rows) {
       QVERIFY2(row.fields.size() >= 12, qPrintable(QString::fromStdString(row.where + " is short")));
       auto f = [&](int i) { return QString::fromStdString(row.fields[static_cast<std::size_t>(i)]); };
