@@ -109,6 +109,12 @@ class CalculationTest : public QObject {
     QTest::newRow("negative length")
         << with(steel, [](Inputs& in) { in.length = "-1000"; })
         << QStringList{"-48.31204", "-0.09662408", "-0.227066588"};
+    // The piece weight is 1909.30491558125 before it is shown with 13 digits:
+    // from that Number the total would be 42.00470814279, and from the total
+    // before it is shown the cost would be 98.71106413554.
+    QTest::newRow("the total and the cost come from the texts shown")
+        << with(steel, [](Inputs& in) { in.diameter = "1.85"; in.length = "90530"; in.pieces = "11"; })
+        << QStringList{"1909.304915581", "42.00470814278", "98.71106413553"};
     QTest::newRow("rounded once in the extended format")
         << with(steel, [](Inputs& in) {
              in.diameter = "2.7"; in.length = "90530.2"; in.length_unit = "米(m)"; in.piece_unit = "千克(kg)";
