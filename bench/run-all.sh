@@ -29,6 +29,26 @@ trap tear_down EXIT
 
 section() { printf '\n== %s\n' "$1"; }
 
+# Every goal line that the benchmarks must print, as "output: name", the name
+# being how the line starts (runs of blanks count as one). A goal that no line
+# reports was not measured, and is not counted as met.
+goals=(
+  "conversions: text_to_number /0"
+  "conversions: number_to_text /0"
+  "conversions: text_to_number /1"
+  "conversions: number_to_text /1"
+  "window: one calculation, inputs unchanged"
+  "window: one calculation, results changing"
+  "window: one click of the button"
+  "window: one calculation, inputs full of CJK"
+  "window: one calculation, inputs full of digits"
+  "window: one calculation, full-width digits"
+  "window: a 1 MiB paste into an input"
+  "process: start-up, exec to first paint"
+  "process: peak resident memory"
+  "process: idle CPU, auto-calculation on"
+)
+
 section "conversions (Google Benchmark)"
 "$bin/bench/conversions_benchmark" 2>&1 | tee "$work/conversions.txt"
 
@@ -53,8 +73,20 @@ DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb \
 
 section "every ratio and its goal"
 grep -h -e 'goal' -e 'for comparison' "$work/conversions.txt" "$work/window.txt" "$work/process.txt"
+not_reported=()
+for goal in "${goals[@]}"; do
+  output=${goal%%: *} name=${goal#*: }
+  tr -s ' ' <"$work/$output.txt" |
+    awk -v name="$name " 'index($0, name) == 1 && index($0, "(goal") { found = 1 } END { exit !found }' ||
+    not_reported+=("$goal")
+done
+echo "${#goals[@]} goals expected, $(( ${#goals[@]} - ${#not_reported[@]} )) reported."
+for goal in "${not_reported[@]}"; do echo "NOT REPORTED: $goal"; done
 if grep -q 'MISSED' "$work/conversions.txt" "$work/window.txt" "$work/process.txt"; then
   echo "Some goals were missed (marked MISSED)."
+elif [ ${#not_reported[@]} -gt 0 ]; then
+  echo "Some goals were not measured (marked NOT REPORTED)."
 else
   echo "Every goal was met."
 fi
+[ ${#not_reported[@]} -eq 0 ]
