@@ -1,5 +1,6 @@
 #pragma once
 #include <QProxyStyle>
+#include <QStyleOptionFrame>
 #include <QStyleFactory>
 
 #include <algorithm>
@@ -24,6 +25,22 @@ class RuntimeStyle : public QProxyStyle {
     const int slim_left = std::max(arrow.left(), arrow.right() - slim_arrow_width + 1);
     if (sub == SC_ComboBoxArrow) rect.setLeft(slim_left);
     else rect.setRight(rect.right() + (slim_left - arrow.left()));
+    return rect;
+  }
+
+  // The text line of a single-line box with a border: one line of its font
+  // high, (inner height - line height) / 2 below the inner top, truncating.
+  // QLineEdit centres its line in this rectangle, and with no room left over
+  // it draws the line just there; its clicks go by the same rectangle.
+  QRect subElementRect(SubElement element, const QStyleOption* option,
+                       const QWidget* widget = nullptr) const override {
+    QRect rect = QProxyStyle::subElementRect(element, option, widget);
+    if (element != SE_LineEditContents) return rect;
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (frame == nullptr || frame->lineWidth <= 0) return rect;
+    const int line = option->fontMetrics.height();
+    rect.setTop(rect.top() + (rect.height() - line) / 2);
+    rect.setHeight(line);
     return rect;
   }
 
