@@ -8,7 +8,8 @@
 namespace form {
 
 // Fusion, with combo lists that drop below the box and show as many entries
-// as their height allows, whatever the kind of box.
+// as their height allows, whatever the kind of box, and with one place for the
+// text line of a bordered single-line box, for drawing and clicks alike.
 class RuntimeStyle : public QProxyStyle {
   static constexpr int slim_arrow_width = 15;
 
@@ -30,8 +31,9 @@ class RuntimeStyle : public QProxyStyle {
 
   // The text line of a single-line box with a border: one line of its font
   // high, (inner height - line height) / 2 below the inner top, truncating.
-  // QLineEdit centres its line in this rectangle, and with no room left over
-  // it draws the line just there; its clicks go by the same rectangle.
+  // QLineEdit centres its line in this rectangle, rounding up, so with no room
+  // left over it draws the line just there; the edit box's bands, where a
+  // click counts as border, are measured from the same rectangle.
   QRect subElementRect(SubElement element, const QStyleOption* option,
                        const QWidget* widget = nullptr) const override {
     QRect rect = QProxyStyle::subElementRect(element, option, widget);

@@ -126,7 +126,8 @@ class Program:
 
 def context_menu_keys(program, box):
     """Keys in a box's own context menu stay the menu's: Esc closes the menu
-    only, Tab moves no focus; the window's Esc works again once it is closed."""
+    only; Tab, Shift+Tab and the arrows move no focus behind it; the window's
+    Esc works again once the menu is closed."""
     check("the first tick has written the outputs", eventually(lambda: program.text("编辑框1") == "0"), True)
     program.mouse_on(box, 1, dx=6)
     check(f"{box} takes the focus", eventually(lambda: program.focused() == box), True)
@@ -146,12 +147,13 @@ def context_menu_keys(program, box):
 
     # Each right click a little further along: two at one place in quick
     # succession would make a double click.
-    for key, dx in [("Tab", 20), ("shift+Tab", 34)]:
+    for key, dx in [("Tab", 20), ("shift+Tab", 34), ("Down", 48), ("Up", 62)]:
         program.mouse_on(box, 3, dx=dx)
         check(f"the menu opens again for {key}", eventually(lambda: len(program.popups()) == 1), True)
         xdotool("key", key)
         # The menu takes the key as its own; then Esc closes whatever is still open.
         if program.popups():
+            print(f"     the menu stays open after {key}")
             xdotool("key", "Escape")
         check(f"the menu closes after {key}", eventually(lambda: not program.popups()), True)
         check(f"{key} in the menu leaves the program running", program.alive(), True)
