@@ -209,7 +209,7 @@ def labelled_boxes(program):
 
 CASES = {
     "context_menu_in_an_edit_box": lambda program: context_menu_keys(program, "编辑框2"),
-    "context_menu_in_a_combo_field": lambda program: context_menu_keys(program, "组合框3"),
+    "context_menu_in_a_combo_field": lambda program: context_menu_keys(program, "组合框1"),
     "check_box_toggle": check_box_toggle,
     "labelled_boxes": labelled_boxes,
 }
