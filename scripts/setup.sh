@@ -12,6 +12,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-de
 if [ "$purpose" = test ]; then
   packages+=(xvfb xauth openbox xdotool x11-utils wmctrl locales clang libclang-rt-14-dev
              desktop-file-utils appstream dpkg-dev file python3 librsvg2-bin icoutils)
+  # A private session bus with the accessibility bus, and a client for it.
+  packages+=(dbus-daemon dbus-bin at-spi2-core python3-dbus)
 fi
 
 missing=()

@@ -181,7 +181,10 @@ Control create_control(const WindowDefinition& definition, const ControlRecord& 
       const StartState* state = start_state_of(definition, record);
       // Ticked at creation: that is no click.
       box->setChecked(state != nullptr && state->ticked);
-      QObject::connect(box, &QCheckBox::clicked, box,
+      // Every later change of the tick is the user's, and each is one click,
+      // however it came: the mouse, Space, or an assistive tool's Toggle,
+      // which changes the tick without a clicked signal.
+      QObject::connect(box, &QCheckBox::toggled, box,
                        [&record] { raise_event(&record, Event::clicked); });
       widget = box;
       break;

@@ -13,11 +13,17 @@
 namespace form {
 namespace {
 
-bool inside_window(QObject* object) {
+// Keys aimed at the window, at a control inside it or at a combo box's
+// dropped list. Any other window of its own, such as an edit field's context
+// menu, runs its own loop and handles its own keys, whoever its parent is.
+bool aimed_at_window(QObject* object) {
   Runtime& rt = runtime();
-  if (rt.window.isNull()) return false;
-  for (QObject* o = object; o != nullptr; o = o->parent())
-    if (o == rt.window.data()) return true;
+  if (rt.window.isNull() || !object->isWidgetType()) return false;
+  const QWidget* target = static_cast<QWidget*>(object)->window();
+  if (target == rt.window.data()) return true;
+  for (const Control& control : rt.controls)
+    if (auto* combo = qobject_cast<QComboBox*>(control.widget))
+      if (combo->view() != nullptr && combo->view()->window() == target) return true;
   return false;
 }
 
@@ -69,7 +75,7 @@ void move_focus(bool forward) {
 }
 
 bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || !inside_window(watched)) return false;
+  if (event->type() != QEvent::KeyPress || !aimed_at_window(watched)) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   const Qt::KeyboardModifiers held =
       key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);

@@ -11,21 +11,21 @@ QColor colour(Colour c, const QPalette& palette) {
 }
 
 Label::Label(const QString& caption, Colour text, Colour back, QWidget* parent)
-    : QWidget(parent), caption_(caption), text_(text), back_(back) {
+    : QLabel(parent), text_(text), back_(back) {
+  // The caption as it is, never read as markup.
+  setTextFormat(Qt::PlainText);
+  setText(caption);
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void Label::set_caption(const QString& caption) {
-  caption_ = caption;
-  update();
-}
+void Label::set_caption(const QString& caption) { setText(caption); }
 
 void Label::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), colour(back_, palette()));
   painter.setPen(colour(text_, palette()));
-  painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
+  painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
 }
 
 }  // namespace form

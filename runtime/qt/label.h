@@ -1,5 +1,5 @@
 #pragma once
-#include <QWidget>
+#include <QLabel>
 
 #include "definition/window_definition.h"
 
@@ -8,21 +8,22 @@ namespace form {
 QColor colour(Colour c, const QPalette& palette);
 
 // A label paints itself: the whole rectangle in its back colour, then the
-// caption on one line, left, vertically centred, cut at the edges.
-class Label : public QWidget {
+// caption on one line, left, vertically centred, cut at the edges. It is a
+// QLabel all the same, so that assistive tools read its caption and, through
+// its buddy, the name of the box it stands for.
+class Label : public QLabel {
   Q_OBJECT
   Q_PROPERTY(QString caption READ caption)
 
  public:
   Label(const QString& caption, Colour text, Colour back, QWidget* parent);
-  QString caption() const { return caption_; }
+  QString caption() const { return text(); }
   void set_caption(const QString& caption);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QString caption_;
   Colour text_;
   Colour back_;
 };

@@ -2,9 +2,11 @@
 #include <QApplication>
 
 #include "controls.h"
+#include "definition/captions.h"
 #include "fatal_messages.h"
 #include "form_window.h"
 #include "keyboard.h"
+#include "label.h"
 #include "runtime.h"
 
 namespace form {
@@ -54,6 +56,11 @@ void build_controls(const WindowDefinition& definition, FormWindow* window) {
   }
   for (Control& control : rt.controls)
     if (control.widget != nullptr && control.record->shown) control.widget->show();
+
+  // A box's caption is the label beside it, for assistive tools as for the eye.
+  for (const CaptionPair& pair : caption_pairs(definition))
+    if (auto* label = qobject_cast<Label*>(rt.controls[pair.label].widget))
+      label->setBuddy(rt.controls[pair.box].widget);
 
   // Qt's own focus chain follows the Tab order, for whatever else walks it.
   const std::vector<Control*> order = tab_order();

@@ -1,10 +1,12 @@
 // Loading order, event dispatch and the timer's interval rules, in process on
 // the offscreen platform.
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QThread>
 
@@ -90,6 +92,53 @@ class EventsTest : public QObject {
     QTest::mouseClick(form::testing::widget("tick"), Qt::LeftButton, {}, QPoint(5, 12));
     QTest::mouseClick(form::testing::widget("go"), Qt::LeftButton);
     QCOMPARE(events, (QStringList{"clicked: clear", "clicked: ticked", "button"}));
+  }
+
+  void every_way_of_toggling_the_box_is_one_click_data() {
+    QTest::addColumn<QString>("way");
+    for (const char* way : {"mouse on the box", "mouse on the caption", "Space", "accessible Toggle",
+                            "accessible Press"})
+      QTest::newRow(way) << way;
+  }
+
+  // However the user changes the tick, the handler runs once per change and
+  // reads the new state.
+  void every_way_of_toggling_the_box_is_one_click() {
+    QFETCH(QString, way);
+    auto* box = qobject_cast<QCheckBox*>(form::testing::widget("tick"));
+    QVERIFY(box != nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(accessible != nullptr && accessible->actionInterface() != nullptr);
+    QStyleOptionButton option;
+    option.initFrom(box);
+    // Halfway along the caption's text.
+    const QPoint caption_point(box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).left() +
+                                   box->fontMetrics().horizontalAdvance(box->text()) / 2,
+                               box->height() / 2);
+    const auto toggle = [&] {
+      if (way == "mouse on the box")
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+      else if (way == "mouse on the caption")
+        QTest::mouseClick(box, Qt::LeftButton, {}, caption_point);
+      else if (way == "Space")
+        QTest::keyClick(box, Qt::Key_Space);
+      else if (way == "accessible Toggle")
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+      else
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    // The window's own events may still come in while a Press is pending.
+    const auto clicks = [] { return events.filter(QStringLiteral("clicked")); };
+    box->setFocus();
+    events.clear();
+    toggle();
+    QTRY_COMPARE(clicks(), QStringList{"clicked: clear"});
+    QVERIFY(!box->isChecked());
+    toggle();
+    QTRY_COMPARE(clicks(), (QStringList{"clicked: clear", "clicked: ticked"}));
+    QVERIFY(box->isChecked());
+    QCoreApplication::processEvents();
+    QCOMPARE(clicks().size(), 2);
   }
 
   void writing_a_text_raises_content_changed_once_after_the_box_shows_it() {

@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QListView>
+#include <QPainter>
+#include <QStyleOptionFrame>
 
 #include "calculator_window.h"
 #include "label.h"
@@ -224,6 +226,75 @@ class LookTest : public QObject {
     }
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(x, line.center().y()));
     QVERIFY(box->cursorPosition() > 0);
+    box->setText(saved);
+  }
+
+  void text_line_lies_truncating_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("taller");
+    QTest::addColumn<int>("difference");  // inner height - line height
+    QTest::newRow("编辑框1, odd") << "编辑框1" << 0 << 7;
+    QTest::newRow("编辑框1 a pixel taller, even") << "编辑框1" << 1 << 8;
+    QTest::newRow("编辑框2, odd") << "编辑框2" << 0 << 3;
+    QTest::newRow("编辑框4, even") << "编辑框4" << 0 << 4;
+    QTest::newRow("编辑框4 a pixel taller, odd") << "编辑框4" << 1 << 5;
+  }
+
+  // The text line's top lies (inner height - line height) / 2 below the inner
+  // top, the division truncating: the text is drawn there, the caret stands
+  // there, and the bands the mouse takes for border end just there.
+  void text_line_lies_truncating() {
+    QFETCH(QString, name);
+    QFETCH(int, taller);
+    QFETCH(int, difference);
+    auto* box = cw::control<QLineEdit>(qPrintable(name));
+    const QString saved = box->text();
+    const QSize saved_size = box->size();
+    box->resize(saved_size + QSize(0, taller));
+    box->setText(QStringLiteral("88"));
+    box->setCursorPosition(0);
+
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    const QRect inner = box->rect().adjusted(frame, frame, -frame, -frame);
+    const int line = box->fontMetrics().height();
+    QCOMPARE(inner.height() - line, difference);
+    const int top = inner.top() + difference / 2;
+
+    // The same text drawn with the box's font with its line at that top; no
+    // caret in the way.
+    box->clearFocus();
+    const QImage image = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(image.size(), QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+      QPainter painter(&expected);
+      painter.setFont(box->font());
+      painter.setPen(Qt::black);
+      painter.drawText(QPoint(inner.left() + 4, top + box->fontMetrics().ascent()), box->text());
+    }
+    const QRect text_area = inner.adjusted(1, 1, -1, -1);
+    const QRect drawn = ink(image, text_area);
+    QVERIFY(!drawn.isEmpty());
+    QCOMPARE(drawn.top(), ink(expected, text_area).top());
+    QCOMPARE(drawn.bottom(), ink(expected, text_area).bottom());
+    QCOMPARE(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().top(), top);
+
+    // The last row of each band leaves the caret; the first and last rows of
+    // the line move it.
+    const int x = box->width() - 8;
+    for (int y : {top - 1, top + line}) {
+      box->setCursorPosition(0);
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(x, y));
+      QVERIFY2(box->cursorPosition() == 0, qPrintable(QStringLiteral("a click at y %1 moved the caret").arg(y)));
+    }
+    for (int y : {top, top + line - 1}) {
+      box->setCursorPosition(0);
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(x, y));
+      QVERIFY2(box->cursorPosition() == 2, qPrintable(QStringLiteral("a click at y %1 left the caret").arg(y)));
+    }
+    box->resize(saved_size);
     box->setText(saved);
   }
 
