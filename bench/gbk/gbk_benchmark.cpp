@@ -58,11 +58,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("to_text, 32767 units of %-18s %9.1f us  %.2fx the CJK case (goal <= 2x)%s\n",
                   bench::fill_name(bench::fills[i]), found->second * 1e6, r, r <= 2 ? "" : "  MISSED");
     }
-    const char* const back[] = {"GBK of CJK", "invalid bytes", "cut-off lead bytes"};
+    const char* const back[] = {"the CJK input's GBK", "32767 bytes that are not GBK", "lead bytes cut off by digits"};
     for (int i = 0; i < 3; ++i) {
       const auto found = seconds_.find("to_qstring/" + std::to_string(i));
       if (found == seconds_.end()) continue;
-      std::printf("to_qstring, 32767 bytes of %-16s %9.1f us  %.2fx to_text on CJK (for comparison)\n", back[i],
+      std::printf("to_qstring, %-30s %9.1f us  %.2fx to_text on CJK (for comparison)\n", back[i],
                   found->second * 1e6, found->second / cjk->second);
     }
   }
