@@ -32,6 +32,10 @@ section() { printf '\n== %s\n' "$1"; }
 section "conversions (Google Benchmark)"
 "$bin/bench/conversions_benchmark" 2>&1 | tee "$work/conversions.txt"
 
+section "GBK conversions of inputs filled to the limit (Google Benchmark)"
+[ -x "$bin/bench/gbk/gbk_benchmark" ] || { echo "$0: $bin/bench/gbk/gbk_benchmark was not built" >&2; exit 1; }
+"$bin/bench/gbk/gbk_benchmark" 2>&1 | tee -a "$work/conversions.txt"
+
 section "one calculation through the window, offscreen (Google Benchmark)"
 # The offscreen platform's notes about what it cannot do are noise here.
 QT_QPA_PLATFORM=offscreen "$bin/bench/window/window_benchmark" 2>&1 |
