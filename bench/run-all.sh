@@ -37,12 +37,23 @@ goals=(
   "conversions: number_to_text /0"
   "conversions: text_to_number /1"
   "conversions: number_to_text /1"
+  "conversions: to_text, 32767 units of ASCII"
+  "conversions: to_text, 32767 units of CJK"
+  "conversions: to_text, 32767 units of full-width digits"
+  "conversions: to_text, 32767 units of Hangul"
+  "conversions: to_text, 32767 units of emoji"
+  "conversions: to_text, 32767 units of a mix"
   "window: one calculation, inputs unchanged"
   "window: one calculation, results changing"
   "window: one click of the button"
   "window: one calculation, inputs full of CJK"
   "window: one calculation, inputs full of digits"
   "window: one calculation, full-width digits"
+  "window: one calculation, inputs full of ASCII"
+  "window: one calculation, inputs full of full-width digits"
+  "window: one calculation, inputs full of Hangul"
+  "window: one calculation, inputs full of emoji"
+  "window: one calculation, inputs full of a mix"
   "window: a 1 MiB paste into an input"
   "process: start-up, exec to first paint"
   "process: peak resident memory"
@@ -51,6 +62,10 @@ goals=(
 
 section "conversions (Google Benchmark)"
 "$bin/bench/conversions_benchmark" 2>&1 | tee "$work/conversions.txt"
+
+section "GBK conversions of inputs filled to the limit (Google Benchmark)"
+[ -x "$bin/bench/gbk/gbk_benchmark" ] || { echo "$0: $bin/bench/gbk/gbk_benchmark was not built" >&2; exit 1; }
+"$bin/bench/gbk/gbk_benchmark" 2>&1 | tee -a "$work/conversions.txt"
 
 section "one calculation through the window, offscreen (Google Benchmark)"
 # The offscreen platform's notes about what it cannot do are noise here.

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks, then configures and builds.
-# Usage: scripts/setup.sh run|test [build folder]
+# Installs what a fresh Debian 12 machine lacks, then configures and builds:
+# for "run" the program alone, for "test" everything.
+# Usage: scripts/setup.sh run|test [build folder] [more cmake options]
 set -euo pipefail
 
 purpose=${1:?usage: scripts/setup.sh run|test [build folder]}
 build=${2:-build}
 top=$(cd "$(dirname "$0")/.." && pwd)
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev
-          libgtest-dev libbenchmark-dev libxdamage-dev fonts-wqy-microhei)
+# What building and running the program needs; the tests and benchmarks need the rest.
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fonts-wqy-microhei)
 if [ "$purpose" = test ]; then
-  packages+=(xvfb xauth openbox xdotool x11-utils wmctrl locales clang libclang-rt-14-dev
-             desktop-file-utils appstream dpkg-dev file python3 librsvg2-bin icoutils)
+  packages+=(libgtest-dev libbenchmark-dev libxdamage-dev
+             xvfb xauth openbox xdotool x11-utils wmctrl locales clang libclang-rt-14-dev
+             desktop-file-utils appstream dpkg-dev file python3 librsvg2-bin icoutils
+             binutils-mingw-w64-x86-64)
   # A private session bus with the accessibility bus, and a client for it.
   packages+=(dbus-daemon dbus-bin at-spi2-core python3-dbus)
 fi
@@ -30,5 +33,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$top" -B "$top/$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${@:3}" >/dev/null
-cmake --build "$top/$build" -j"$(nproc)"
+# Running needs the program alone; testing builds everything, tests and benchmarks included.
+if [ "$purpose" = test ]; then
+  tests=ON targets=()
+else
+  tests=OFF targets=(--target morvane)
+fi
+cmake -S "$top" -B "$top/$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TESTS=$tests "${@:3}" >/dev/null
+cmake --build "$top/$build" -j"$(nproc)" "${targets[@]}"

@@ -1,7 +1,8 @@
 // The calculation through the real window on the offscreen platform: what one
 // tick of the 100 ms timer costs, and what a megabyte pasted into every input
 // costs. Goals: a run under 20 µs; a paste and a run with every input at its
-// limit well under a second. The ratios print after the table.
+// limit well under a second; a run with every input at its limit in any one
+// kind of text within 10 ms, a tenth of the tick. The ratios print after the table.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 
 #include "calculator/calculate.h"
 #include "calculator/program.h"
+#include "full_inputs.h"
 #include "form/floating_point.h"
 #include "form/program.h"
 #include "testing.h"
@@ -89,6 +91,15 @@ void calculate_inputs_full(benchmark::State& state) {
   reset_inputs();
 }
 
+// Every input filled to its limit with one kind of text.
+void calculate_inputs_of(benchmark::State& state) {
+  reset_inputs();
+  const QString input = bench::full_input(bench::fills[static_cast<std::size_t>(state.range(0))]);
+  for (const char* name : inputs) set_text(name, input);
+  for (auto _ : state) calculator::calculate();
+  reset_inputs();
+}
+
 // The paste itself, into the diameter's field: replace all with 1 MiB.
 void paste_mebibyte(benchmark::State& state) {
   reset_inputs();
@@ -104,6 +115,9 @@ BENCHMARK(calculate_unchanged);
 BENCHMARK(calculate_changing);
 BENCHMARK(click_calculate);
 BENCHMARK(calculate_inputs_full)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(calculate_inputs_of)
+    ->DenseRange(0, static_cast<int>(bench::fills.size()) - 1)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(paste_mebibyte)->Unit(benchmark::kMicrosecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -124,6 +138,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ratio("calculate_inputs_full/0", "one calculation, inputs full of CJK", 1, "1 s");
     ratio("calculate_inputs_full/1", "one calculation, inputs full of digits", 1, "1 s");
     ratio("calculate_inputs_full/2", "one calculation, full-width digits", 1, "1 s");
+    for (std::size_t i = 0; i < bench::fills.size(); ++i)
+      ratio("calculate_inputs_of/" + std::to_string(i),
+            ("one calculation, inputs full of " + std::string(bench::fill_name(bench::fills[i]))).c_str(), 10e-3,
+            "10 ms");
     ratio("paste_mebibyte", "a 1 MiB paste into an input", 1, "1 s");
   }
 

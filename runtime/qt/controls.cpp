@@ -12,6 +12,7 @@
 #include "form_window.h"
 #include "gbk.h"
 #include "label.h"
+#include "single_undo.h"
 #include "standard_controls.h"
 #include "timer_control.h"
 
@@ -88,6 +89,7 @@ QWidget* make_edit_box(const ControlRecord& record, const Colours& colours, QWid
   box->setFrame(true);
   box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   box->setMaxLength(32767);
+  SingleUndo::attach(box);
   paint_with(box, colours, QPalette::Text, QPalette::Base);
   box->setFont(font_of(record.font));
   box->setText(to_qstring(record.text ? record.text : ""));
@@ -108,6 +110,7 @@ QWidget* make_combo_box(const WindowDefinition& definition, const ControlRecord&
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
     combo->lineEdit()->setMaxLength(32767);
+    SingleUndo::attach(combo->lineEdit());
   }
   combo->setFont(font_of(record.font));
   combo->setItemDelegate(new EntryDelegate(combo));

@@ -2,14 +2,12 @@
 
 #include <iconv.h>
 
-#include <cerrno>
-#include <cstring>
-#include <vector>
+#include <array>
+#include <cstdint>
 
 namespace form {
 namespace {
 
-constexpr char16_t replacement_character = 0xFFFD;
 // Without the system's code page 936 converter, only ASCII gets through.
 const iconv_t unavailable = reinterpret_cast<iconv_t>(-1);
 
@@ -24,95 +22,131 @@ iconv_t encoder() {
   return cd;
 }
 
-bool is_ascii(std::string_view text) {
-  for (unsigned char byte : text)
-    if (byte >= 0x80) return false;
-  return true;
+// What the converter makes of one character or one byte sequence, or nothing
+// (an empty result) where it refuses it.
+template <std::size_t in_size>
+std::basic_string_view<unsigned char> convert(iconv_t cd, const unsigned char (&in_bytes)[in_size],
+                                              std::array<unsigned char, 4>& out_bytes) {
+  if (cd == unavailable) return {};
+  char* in = reinterpret_cast<char*>(const_cast<unsigned char*>(in_bytes));
+  char* out = reinterpret_cast<char*>(out_bytes.data());
+  std::size_t in_left = in_size, out_left = out_bytes.size();
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1) || in_left != 0) return {};
+  return {out_bytes.data(), out_bytes.size() - out_left};
 }
 
+// The converter is asked about each character, and each byte pair, once: the
+// first time it is met. Asked about a whole text instead, it goes over the
+// rest of it again after every character it lacks, so a text full of them
+// costs the square of its length.
+constexpr std::uint16_t not_asked = 0;
+
+// A character's GBK code: one byte below 0x100, else lead byte * 256 + trail byte.
+constexpr std::uint16_t no_code = 0xFFFF;
+
+std::uint16_t ask_code(char16_t character) {
+  const unsigned char in[2] = {static_cast<unsigned char>(character & 0xFF), static_cast<unsigned char>(character >> 8)};
+  std::array<unsigned char, 4> out;
+  const auto bytes = convert(encoder(), in, out);
+  if (bytes.size() == 1 && bytes[0] != 0) return bytes[0];
+  if (bytes.size() == 2) return static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
+  return no_code;
+}
+
+std::uint16_t gbk_code(char16_t character) {
+  static std::array<std::uint16_t, 0x10000> codes{};
+  std::uint16_t& code = codes[character];
+  if (code == not_asked) code = ask_code(character);
+  return code;
+}
+
+// What a byte sequence reads as: one character of the Basic Multilingual
+// Plane (GBK has nothing beyond it), or U+FFFD where it is not GBK.
+constexpr char16_t replacement_character = 0xFFFD;
+
+template <std::size_t size>
+char16_t ask_character(const unsigned char (&sequence)[size]) {
+  std::array<unsigned char, 4> out;
+  const auto bytes = convert(decoder(), sequence, out);
+  if (bytes.size() != 2) return replacement_character;
+  const auto character = static_cast<char16_t>(bytes[0] | bytes[1] << 8);
+  return character == not_asked || QChar::isSurrogate(character) ? replacement_character : character;
+}
+
+// Indexed by lead byte * 256 + trail byte; a byte of 0x80 or above that leads
+// no pair (0x80, 0xFF) stands alone at byte * 256.
+char16_t character_of(unsigned char lead, unsigned char trail) {
+  static std::array<char16_t, 0x10000> characters{};
+  char16_t& character = characters[lead << 8 | trail];
+  if (character == not_asked) {
+    if (trail == 0) {
+      const unsigned char sequence[1] = {lead};
+      character = ask_character(sequence);
+    } else {
+      const unsigned char sequence[2] = {lead, trail};
+      character = ask_character(sequence);
+    }
+  }
+  return character;
+}
+
+bool is_gbk_lead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 bool is_gbk_trail(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
 }  // namespace
 
 QString to_qstring(std::string_view text) {
-  if (is_ascii(text)) return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-
-  QString result;
-  iconv_t cd = decoder();
-  if (cd == unavailable) {
-    for (unsigned char byte : text) result.append(byte < 0x80 ? QChar(byte) : QChar(replacement_character));
-    return result;
+  QString result(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(result.data());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char byte = bytes[i];
+    if (byte < 0x80) {
+      *out++ = byte;
+    } else if (!is_gbk_lead(byte)) {
+      *out++ = character_of(byte, 0);
+    } else if (i + 1 < size && is_gbk_trail(bytes[i + 1])) {
+      // One replacement for a pair that is not GBK, so one bad pair does not
+      // swallow what follows.
+      *out++ = character_of(byte, bytes[i + 1]);
+      ++i;
+    } else {
+      // A lead byte cut off, at the end or before a byte that trails nothing.
+      *out++ = replacement_character;
+    }
   }
-  std::vector<char16_t> buffer(text.size() + 1);
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char* in = const_cast<char*>(text.data());
-  std::size_t in_left = text.size();
-  while (in_left > 0) {
-    char* out = reinterpret_cast<char*>(buffer.data());
-    std::size_t out_left = buffer.size() * sizeof(char16_t);
-    const std::size_t done = iconv(cd, &in, &in_left, &out, &out_left);
-    result.append(reinterpret_cast<const QChar*>(buffer.data()),
-                  static_cast<qsizetype>((reinterpret_cast<char16_t*>(out) - buffer.data())));
-    if (done != static_cast<std::size_t>(-1)) break;
-    if (errno == E2BIG) continue;
-    // An invalid or cut-off sequence: one replacement for a lead byte and a
-    // plausible trail byte, so one bad pair does not swallow what follows.
-    result.append(QChar(replacement_character));
-    const auto lead = static_cast<unsigned char>(*in);
-    const std::size_t skip =
-        (lead >= 0x81 && lead <= 0xFE && in_left >= 2 && is_gbk_trail(static_cast<unsigned char>(in[1]))) ? 2 : 1;
-    in += skip;
-    in_left -= skip;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  }
+  result.truncate(out - reinterpret_cast<char16_t*>(result.data()));
   return result;
 }
 
 Text to_text(const QString& string) {
   qsizetype length = string.indexOf(QChar(u'\0'));
   if (length < 0) length = string.size();
-  const QStringView view = QStringView(string).left(length);
+  const auto* units = reinterpret_cast<const char16_t*>(string.utf16());
 
-  bool ascii = true;
-  for (QChar c : view) ascii = ascii && c.unicode() < 0x80;
-  if (ascii) {
-    Text text(static_cast<std::size_t>(length), '\0');
-    for (qsizetype i = 0; i < length; ++i) text[static_cast<std::size_t>(i)] = static_cast<char>(view[i].unicode());
-    return text;
-  }
-
-  Text text;
-  text.reserve(static_cast<std::size_t>(length) * 2);
-  char buffer[4096];
-  iconv_t cd = encoder();
-  if (cd == unavailable) {
-    for (QChar c : view) text.push_back(c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '?');
-    return text;
-  }
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char* in = reinterpret_cast<char*>(const_cast<char16_t*>(view.utf16()));
-  std::size_t in_left = static_cast<std::size_t>(length) * sizeof(char16_t);
-  while (in_left > 0) {
-    char* out = buffer;
-    std::size_t out_left = sizeof buffer;
-    const std::size_t done = iconv(cd, &in, &in_left, &out, &out_left);
-    text.append(buffer, static_cast<std::size_t>(out - buffer));
-    if (done != static_cast<std::size_t>(-1)) break;
-    if (errno == E2BIG) continue;
-    // A character GBK cannot hold (a surrogate pair counts as one).
-    text.push_back('?');
-    char16_t unit;
-    std::memcpy(&unit, in, sizeof unit);
-    std::size_t skip = sizeof(char16_t);
-    if (unit >= 0xD800 && unit <= 0xDBFF && in_left >= 2 * sizeof(char16_t)) {
-      char16_t next;
-      std::memcpy(&next, in + sizeof(char16_t), sizeof next);
-      if (next >= 0xDC00 && next <= 0xDFFF) skip *= 2;
+  Text text(static_cast<std::size_t>(length) * 2, '\0');
+  char* out = text.data();
+  for (qsizetype i = 0; i < length; ++i) {
+    const char16_t unit = units[i];
+    if (unit < 0x80) {
+      *out++ = static_cast<char>(unit);
+    } else if (QChar::isSurrogate(unit)) {
+      // GBK holds nothing beyond the Basic Multilingual Plane; a pair is one
+      // character, and so is half of one standing alone.
+      *out++ = '?';
+      if (QChar::isHighSurrogate(unit) && i + 1 < length && QChar::isLowSurrogate(units[i + 1])) ++i;
+    } else if (const std::uint16_t code = gbk_code(unit); code == no_code) {
+      *out++ = '?';
+    } else if (code < 0x100) {
+      *out++ = static_cast<char>(code);
+    } else {
+      *out++ = static_cast<char>(code >> 8);
+      *out++ = static_cast<char>(code & 0xFF);
     }
-    in += skip;
-    in_left -= skip;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
+  text.resize(static_cast<std::size_t>(out - text.data()));
   return text;
 }
 

@@ -1,6 +1,6 @@
 """Checks the Windows resource script and manifest against the project's version
-and the program's facts. No resource compiler runs on this platform, so the
-script is read here the way the compiler would take its statements.
+and the program's facts, as text: the script is read here the way the compiler
+would take its statements (check_compiled_resources.py checks the compiled object).
    check_windows_resources.py RESOURCES_DIR GENERATED_VERSION_HEADER PROJECT_VERSION"""
 import os
 import re
