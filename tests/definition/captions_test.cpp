@@ -30,6 +30,7 @@ struct Case {
   std::vector<form::ControlRecord> records;
   std::vector<std::string> pairs;
 };
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 const form::ControlRecord group = record("group", Kind::group_box, 0, 0, 400, 400, nullptr);
 
