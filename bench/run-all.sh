@@ -51,6 +51,11 @@ DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb \
   --idle-seconds "${IDLE_SECONDS:-10}" "$bin/calculator/morvane" "$bin/bench/baseline/morvane_baseline" \
   2> >(grep -v '^QStandardPaths' >&2) | tee "$work/process.txt"
 
+section "start-up against the plain-Qt baseline, under openbox"
+# The same start-up with a window manager framing the window, as on a desktop.
+"$top/tests/e2e/with-x-server.sh" "$bin/bench/startup/process_bench" --runs "${RUNS:-20}" --idle-runs 0 \
+  "$bin/calculator/morvane" "$bin/bench/baseline/morvane_baseline" | tee -a "$work/process.txt"
+
 section "every ratio and its goal"
 grep -h -e 'goal' -e 'for comparison' "$work/conversions.txt" "$work/window.txt" "$work/process.txt"
 if grep -q 'MISSED' "$work/conversions.txt" "$work/window.txt" "$work/process.txt"; then
