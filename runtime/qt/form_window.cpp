@@ -190,7 +190,9 @@ QFont default_gui_font() {
       for (const char* family : {"Microsoft YaHei", "WenQuanYi Micro Hei", "Noto Sans CJK SC", "Source Han Sans SC",
                                  "WenQuanYi Zen Hei", "Droid Sans Fallback"}) {
         const QString name = QString::fromLatin1(family);
-        if (QFontDatabase::hasFamily(name) && covers_chinese(name)) {
+        // A face that is not there has no writing systems: asked first, it
+        // spares hasFamily's fontconfig substitution.
+        if (covers_chinese(name) && QFontDatabase::hasFamily(name)) {
           chosen = name;
           break;
         }
