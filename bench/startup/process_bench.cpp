@@ -75,6 +75,10 @@ class XServer {
     delete_window_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
     XSync(display_, False);
   }
+  ~XServer() {
+    XDamageDestroy(display_, damage_);
+    XCloseDisplay(display_);
+  }
 
   // The name of the window manager on the server (EWMH), empty for none.
   std::string window_manager() {
@@ -87,10 +91,6 @@ class XServer {
     std::memcpy(&manager, checker.data(), sizeof manager);
     std::string result = property(manager, name, utf8);
     return result.empty() ? "a window manager" : result;
-  }
-  ~XServer() {
-    XDamageDestroy(display_, damage_);
-    XCloseDisplay(display_);
   }
 
   // Drops what earlier runs left in the queue.
