@@ -56,6 +56,7 @@ goals=(
   "window: one calculation, inputs full of a mix"
   "window: a 1 MiB paste into an input"
   "process: start-up, exec to first paint"
+  "process: start-up under Openbox"
   "process: peak resident memory"
   "process: idle CPU, auto-calculation on"
 )
@@ -85,6 +86,11 @@ DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb \
   "$bin/bench/startup/process_bench" --runs "${RUNS:-20}" --idle-runs "${IDLE_RUNS:-3}" \
   --idle-seconds "${IDLE_SECONDS:-10}" "$bin/calculator/morvane" "$bin/bench/baseline/morvane_baseline" \
   2> >(grep -v '^QStandardPaths' >&2) | tee "$work/process.txt"
+
+section "start-up against the plain-Qt baseline, under openbox"
+# The same start-up with a window manager framing the window, as on a desktop.
+"$top/tests/e2e/with-x-server.sh" "$bin/bench/startup/process_bench" --runs "${RUNS:-20}" --idle-runs 0 \
+  "$bin/calculator/morvane" "$bin/bench/baseline/morvane_baseline" | tee -a "$work/process.txt"
 
 section "every ratio and its goal"
 grep -h -e 'goal' -e 'for comparison' "$work/conversions.txt" "$work/window.txt" "$work/process.txt"

@@ -1,13 +1,15 @@
 // Start-up, peak memory and idle cost of two window programs on the X server
-// in $DISPLAY (a private Xvfb with nothing else on it): the program and its
-// plain-Qt baseline, run in turns.
+// in $DISPLAY (a private Xvfb with nothing else on it, or a window manager
+// alone): the program and its plain-Qt baseline, run in turns.
 //
 // Start-up is the time from the fork before exec to the first drawing inside
 // the program's first mapped window, as the DAMAGE extension reports it for
-// the root window. Peak memory is the child's ru_maxrss at its exit. Idle cost
-// is the CPU time of all the child's threads over a quiet stretch, both
-// programs running side by side: with neither window active (no blinking
-// cursor: what the timer costs), then with each active in turn.
+// the root window. Under a window manager that is the client window inside
+// the frame, so the manager's own drawing of the frame does not count. Peak
+// memory is the child's ru_maxrss at its exit. Idle cost is the CPU time of
+// all the child's threads over a quiet stretch, both programs running side by
+// side: with neither window active (no blinking cursor: what the timer
+// costs), then with each active in turn. With --idle-runs 0, start-up alone.
 //
 // Usage: process_bench [--runs N] [--idle-runs N] [--idle-seconds S] PROGRAM BASELINE
 #include <X11/Xatom.h>
@@ -78,6 +80,19 @@ class XServer {
     XCloseDisplay(display_);
   }
 
+  // The name of the window manager on the server (EWMH), empty for none.
+  std::string window_manager() {
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    const Atom name = XInternAtom(display_, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    const std::string checker = property(root_, check, XA_WINDOW);
+    if (checker.size() < sizeof(Window)) return {};
+    Window manager;
+    std::memcpy(&manager, checker.data(), sizeof manager);
+    std::string result = property(manager, name, utf8);
+    return result.empty() ? "a window manager" : result;
+  }
+
   // Drops what earlier runs left in the queue.
   void drain() {
     XSync(display_, False);
@@ -88,9 +103,11 @@ class XServer {
   }
 
   // Waits for a window to be mapped and then drawn into; returns when it was
-  // drawn and which window it was, or 0 on timeout.
+  // drawn and which window it was (the client, not its frame), or 0 on timeout.
   Window wait_for_first_paint(double deadline, double* painted_at) {
     Window mapped = 0;
+    // A window manager takes the client into a frame of its own before it maps the frame.
+    Window framed_client = 0, frame = 0;
     int mapped_x = 0, mapped_y = 0, mapped_w = 0, mapped_h = 0;
     while (now() < deadline) {
       pollfd fd{ConnectionNumber(display_), POLLIN, 0};
@@ -98,12 +115,15 @@ class XServer {
       while (XPending(display_)) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (event.type == MapNotify && mapped == 0 && event.xmap.event == root_) {
-          mapped = event.xmap.window;
+        if (event.type == ReparentNotify && event.xreparent.event == root_ && event.xreparent.parent != root_) {
+          framed_client = event.xreparent.window;
+          frame = event.xreparent.parent;
+        } else if (event.type == MapNotify && mapped == 0 && event.xmap.event == root_) {
+          mapped = event.xmap.window == frame && framed_client != 0 ? framed_client : event.xmap.window;
           XWindowAttributes attributes;
-          if (XGetWindowAttributes(display_, mapped, &attributes)) {
-            mapped_x = attributes.x;
-            mapped_y = attributes.y;
+          Window child;
+          if (XGetWindowAttributes(display_, mapped, &attributes) &&
+              XTranslateCoordinates(display_, mapped, root_, 0, 0, &mapped_x, &mapped_y, &child)) {
             mapped_w = attributes.width;
             mapped_h = attributes.height;
           }
@@ -148,6 +168,22 @@ class XServer {
   }
 
  private:
+  std::string property(Window window, Atom name, Atom type) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string result;
+    if (XGetWindowProperty(display_, window, name, 0, 1024, False, type, &actual, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && actual == type) {
+      const std::size_t unit = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
+      result.assign(reinterpret_cast<const char*>(data), count * unit);
+    }
+    if (data != nullptr) XFree(data);
+    return result;
+  }
+
   ::Display* display_;
   Window root_;
   Damage damage_;
@@ -245,9 +281,11 @@ int main(int argc, char** argv) {
   }
   if (argc - i != 2) fail("usage: process_bench [--runs N] [--idle-runs N] [--idle-seconds S] PROGRAM BASELINE");
   const char* binaries[2] = {argv[i], argv[i + 1]};
+  if (runs < 1) fail("--runs must be at least 1");
 
   XSetErrorHandler(ignore_x_errors);
   XServer x;
+  const std::string manager = x.window_manager();
   Results results[2];
   // One run each first, unmeasured: font caches and the page cache warm up.
   for (const char* binary : binaries) close(x, launch(x, binary));
@@ -275,18 +313,22 @@ int main(int argc, char** argv) {
     for (int b = 0; b < 2; ++b) results[b].peak_rss.push_back(close(x, children[b]));
   }
 
-  std::printf("%d start-up runs each, in turns, and %d idle runs of %.0f s, side by side; medians:\n", runs, idle_runs, idle_seconds);
+  const std::string setting = manager.empty() ? "on a bare X server" : "under " + manager;
+  std::printf("%s: %d start-up runs each, in turns, and %d idle runs of %.0f s, side by side; medians:\n",
+              setting.c_str(), runs, idle_runs, idle_seconds);
   for (int b = 0; b < 2; ++b) {
     const auto& t = results[b].first_paint;
-    std::printf(
-        "  %-8s first paint %.1f ms (%.1f to %.1f), peak RSS %.1f MiB, idle CPU %.3f %% of one core "
-        "(%.3f %% while active, its cursor blinking)\n",
-        b == 0 ? "program" : "baseline", median(t) * 1e3, *std::min_element(t.begin(), t.end()) * 1e3,
-        *std::max_element(t.begin(), t.end()) * 1e3, median(results[b].peak_rss) / (1 << 20),
-        median(results[b].idle_cpu) * 100, median(results[b].idle_cpu_active) * 100);
+    std::printf("  %-8s first paint %.1f ms (%.1f to %.1f)", b == 0 ? "program" : "baseline", median(t) * 1e3,
+                *std::min_element(t.begin(), t.end()) * 1e3, *std::max_element(t.begin(), t.end()) * 1e3);
+    if (idle_runs > 0)
+      std::printf(", peak RSS %.1f MiB, idle CPU %.3f %% of one core (%.3f %% while active, its cursor blinking)",
+                  median(results[b].peak_rss) / (1 << 20), median(results[b].idle_cpu) * 100,
+                  median(results[b].idle_cpu_active) * 100);
+    std::printf("\n");
   }
-  verdict("start-up, exec to first paint", median(results[0].first_paint), median(results[1].first_paint), "ms",
-          1e3, 1.15);
+  verdict(manager.empty() ? "start-up, exec to first paint" : ("start-up under " + manager).c_str(),
+          median(results[0].first_paint), median(results[1].first_paint), "ms", 1e3, 1.10);
+  if (idle_runs <= 0) return 0;
   verdict("peak resident memory", median(results[0].peak_rss), median(results[1].peak_rss), "MiB",
           1.0 / (1 << 20), 1.15);
   const double idle = median(results[0].idle_cpu);

@@ -177,18 +177,29 @@ std::optional<QMargins> frame_before_mapping(const QWindow*) { return std::nullo
 
 QFont default_gui_font() {
   QFont font = QApplication::font();
-  // The texts are Chinese: a face that draws them, as on a Chinese desktop, in
-  // preference to one that leaves them to a fallback with wide Latin letters.
-  if (!covers_chinese(QFontInfo(font).family())) {
-    for (const char* family : {"Microsoft YaHei", "WenQuanYi Micro Hei", "Noto Sans CJK SC", "Source Han Sans SC",
-                               "WenQuanYi Zen Hei", "Droid Sans Fallback"}) {
-      const QString name = QString::fromLatin1(family);
-      if (QFontDatabase::hasFamily(name) && covers_chinese(name)) {
-        font.setFamilies({name, font.family()});
-        break;
+  // Every control asks, and each face looked up costs a fontconfig
+  // substitution: the face is chosen once for each application font.
+  static QString chosen_for;
+  static QString chosen;
+  if (chosen_for.isNull() || font.key() != chosen_for) {
+    chosen_for = font.key();
+    chosen.clear();
+    // The texts are Chinese: a face that draws them, as on a Chinese desktop, in
+    // preference to one that leaves them to a fallback with wide Latin letters.
+    if (!covers_chinese(QFontInfo(font).family())) {
+      for (const char* family : {"Microsoft YaHei", "WenQuanYi Micro Hei", "Noto Sans CJK SC", "Source Han Sans SC",
+                                 "WenQuanYi Zen Hei", "Droid Sans Fallback"}) {
+        const QString name = QString::fromLatin1(family);
+        // A face that is not there has no writing systems: asked first, it
+        // spares hasFamily's fontconfig substitution.
+        if (covers_chinese(name) && QFontDatabase::hasFamily(name)) {
+          chosen = name;
+          break;
+        }
       }
     }
   }
+  if (!chosen.isEmpty()) font.setFamilies({chosen, font.family()});
   // A 9-point interface font at 96 dots per inch.
   font.setPixelSize(12);
   return font;
