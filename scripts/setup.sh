@@ -8,10 +8,11 @@ build=${2:-build}
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev
-          libgtest-dev libbenchmark-dev libxdamage-dev fonts-wqy-microhei)
+          libgtest-dev libbenchmark-dev libxdamage-dev fonts-wqy-microhei qt6-translations-l10n)
 if [ "$purpose" = test ]; then
   packages+=(xvfb xauth openbox xdotool x11-utils wmctrl locales clang libclang-rt-14-dev
-             desktop-file-utils appstream dpkg-dev file python3 librsvg2-bin icoutils)
+             desktop-file-utils appstream dpkg-dev file python3 librsvg2-bin icoutils
+             dbus-x11 x11-apps)
 fi
 
 missing=()
