@@ -106,7 +106,7 @@ PlatformStart::PlatformStart() {
   // Without an address libdbus would launch a bus of its own, which outlives
   // the program and writes under ~/.dbus.
   if (environment("DBUS_SESSION_BUS_ADDRESS").empty())
-    setenv("DBUS_SESSION_BUS_ADDRESS", session_bus_address(session_directory.c_str()).c_str(), 1);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(session_bus_address(session_directory.c_str())));
   // Qt looks into the runtime directory while it starts, and without one it
   // creates /tmp/runtime-$USER. It only looks, so the session's directory or,
   // failing that, the user's private home serves for the look.
@@ -114,7 +114,7 @@ PlatformStart::PlatformStart() {
     std::string lent = session_directory;
     if (lent.empty() && private_directory(std::string(environment("HOME")))) lent = environment("HOME");
     if (!lent.empty()) {
-      setenv("XDG_RUNTIME_DIR", lent.c_str(), 1);
+      qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(lent));
       runtime_directory_lent_ = true;
     }
   }
@@ -125,7 +125,7 @@ void PlatformStart::finish() {
   if (finished_) return;
   finished_ = true;
   qInstallMessageHandler(previous_handler);
-  if (runtime_directory_lent_) unsetenv("XDG_RUNTIME_DIR");
+  if (runtime_directory_lent_) qunsetenv("XDG_RUNTIME_DIR");
   std::vector<HeldMessage> messages;
   {
     const std::lock_guard<std::mutex> lock(held_lock);
