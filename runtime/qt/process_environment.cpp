@@ -107,9 +107,10 @@ PlatformStart::PlatformStart() {
   // the program and writes under ~/.dbus.
   if (environment("DBUS_SESSION_BUS_ADDRESS").empty())
     qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray::fromStdString(session_bus_address(session_directory.c_str())));
-  // Qt looks into the runtime directory while it starts, and without one it
-  // creates /tmp/runtime-$USER. It only looks, so the session's directory or,
-  // failing that, the user's private home serves for the look.
+  // While it starts, Qt looks into the runtime directory for a sandbox's
+  // marker file, and without one it creates /tmp/runtime-$USER first. It only
+  // looks, so the session's directory or, failing that, the user's private
+  // home serves for that look; the variable is unset again afterwards.
   if (runtime_directory.empty()) {
     std::string lent = session_directory;
     if (lent.empty() && private_directory(std::string(environment("HOME")))) lent = environment("HOME");
