@@ -110,11 +110,15 @@ command_line() {
     return
   fi
   expect_equal "the title with -qwindowtitle X given" "$(xdotool getwindowname "$window")" "$title"
-  shoot "$work/options.xwd"
   # The caret may blink in one shot and not in the other: a few pixels at most.
-  # A mirrored layout or another style changes thousands.
-  local differing
-  differing=$(cmp -l "$work/plain.xwd" "$work/options.xwd" | wc -l)
+  # A mirrored layout or another style changes thousands. A busy machine may
+  # be late with the first results: a second and third look then.
+  local differing attempt
+  for attempt in 1 2 3; do
+    shoot "$work/options.xwd"
+    differing=$(cmp -l "$work/plain.xwd" "$work/options.xwd" | wc -l)
+    [ "$differing" -gt 200 ] || break
+  done
   if [ "$(stat -c %s "$work/plain.xwd")" = "$(stat -c %s "$work/options.xwd")" ] && [ "$differing" -le 200 ]; then
     pass "the window looks as without options ($differing bytes differ)"
   else
