@@ -113,8 +113,8 @@ command_line() {
   # The caret may blink in one shot and not in the other: a few pixels at most.
   # A mirrored layout or another style changes thousands. A busy machine may
   # be late with the first results: a second and third look then.
-  local differing attempt
-  for attempt in 1 2 3; do
+  local differing _
+  for _ in 1 2 3; do
     shoot "$work/options.xwd"
     differing=$(cmp -l "$work/plain.xwd" "$work/options.xwd" | wc -l)
     [ "$differing" -gt 200 ] || break
