@@ -96,6 +96,8 @@ shoot() {
 
 # --- No command line -----------------------------------------------------------
 
+width() { xwininfo -id "$window" | awk '/^ *Width:/ {print $2}'; }
+
 command_line() {
   # Qt opening the stylesheet would block on the fifo, and the window would never come up.
   mkfifo "$work/style.qss"
@@ -104,6 +106,15 @@ command_line() {
     return
   fi
   shoot "$work/plain.xwd"
+  local plain_width
+  plain_width=$(width)
+  stop_program
+  # Qt's environment variables are the platform's settings, and they stay.
+  if start_program QT_SCALE_FACTOR=2 --; then
+    expect_equal "QT_SCALE_FACTOR=2 doubles the width" "$(width)" "$((2 * plain_width))"
+  else
+    fail "the window comes up with QT_SCALE_FACTOR=2"
+  fi
   stop_program
   if ! start_program -- -qwindowtitle X -reverse -stylesheet "$work/style.qss" -platform offscreen --style fusion; then
     fail "the window comes up with Qt's options given" "the program read them"
