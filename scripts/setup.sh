@@ -12,7 +12,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-de
 if [ "$purpose" = test ]; then
   packages+=(xvfb xauth openbox xdotool x11-utils wmctrl locales clang libclang-rt-14-dev
              desktop-file-utils appstream dpkg-dev file python3 librsvg2-bin icoutils
-             dbus-x11 x11-apps)
+             dbus-x11 dbus-daemon dbus-bin x11-apps)
 fi
 
 missing=()

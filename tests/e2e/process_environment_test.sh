@@ -11,6 +11,10 @@ case_name=${2:?usage: process_environment_test.sh program case}
 patience=${E2E_PATIENCE:-30}  # seconds to wait for anything to happen
 title='Morvane V1.0    (2018-05-26)'
 
+for tool in xdotool xprop xwininfo xwd dbus-daemon dbus-send; do
+  command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 2; }
+done
+
 passed=0
 failed=0
 pid=
