@@ -36,8 +36,9 @@ if(UNIX AND NOT APPLE)
   # dpkg-shlibdeps derives the Qt, C++ runtime and libc dependencies from the binary.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # What the binary does not name: the X11 platform plugin is only recommended by
-  # libqt6gui6, and the Chinese texts need a font that covers them.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wqy-microhei | fonts-noto-cjk")
+  # libqt6gui6, the Chinese texts need a font that covers them, and Qt's own
+  # texts (menus, standard buttons) come in the user's language from Qt's catalogues.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-wqy-microhei | fonts-noto-cjk, qt6-translations-l10n")
 endif()
 
 include(CPack)

@@ -9,12 +9,13 @@ build=${2:-build}
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 # What building and running the program needs; the tests and benchmarks need the rest.
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fonts-wqy-microhei)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fonts-wqy-microhei
+          qt6-translations-l10n)
 if [ "$purpose" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev libxdamage-dev
              xvfb xauth openbox xdotool x11-utils wmctrl locales clang libclang-rt-14-dev
              desktop-file-utils appstream dpkg-dev file python3 librsvg2-bin icoutils
-             binutils-mingw-w64-x86-64)
+             binutils-mingw-w64-x86-64 dbus-x11 x11-apps)
   # A private session bus with the accessibility bus, and a client for it.
   packages+=(dbus-daemon dbus-bin at-spi2-core python3-dbus)
 fi

@@ -28,6 +28,13 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   "${as_root[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || missing "de_DE.UTF-8 could not be made"
 fi
 
+# A Chinese locale, for Qt's own texts in the user's language.
+if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  "${as_root[@]}" localedef -i zh_CN -f UTF-8 zh_CN.UTF-8 || echo "zh_CN.UTF-8 could not be made; Qt then warns about it"
+fi
+
 jobs=$(nproc)
 ctest --test-dir build --output-on-failure -j"$jobs"
 

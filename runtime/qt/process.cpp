@@ -12,6 +12,7 @@
 #include "gbk.h"
 #include "keyboard.h"
 #include "memory.h"
+#include "process_environment.h"
 #include "runtime.h"
 #include "runtime_style.h"
 
@@ -37,7 +38,11 @@ void install_runtime_machinery(QApplication& application) {
 }
 
 int run_process(int argc, char** argv, const Program& program) {
-  QApplication application(argc, argv);
+  QtCommandLine command_line(argc, argv, program.name);
+  PlatformStart platform_start;
+  QApplication application(command_line.count(), command_line.values());
+  platform_start.finish();
+  install_qt_translations(application);
   if (program.name != nullptr) QApplication::setApplicationName(QString::fromUtf8(program.name));
   if (program.version != nullptr) QApplication::setApplicationVersion(QString::fromUtf8(program.version));
   if (program.organisation != nullptr) QApplication::setOrganizationName(QString::fromUtf8(program.organisation));

@@ -41,7 +41,7 @@ def main(deb_dir, app_id, version, bindir, datadir, program=""):
     expect("control fields", fields, {"Package": "morvane", "Version": version, "Architecture": arch})
 
     groups = depends_groups(run("dpkg-deb", "-f", deb, "Depends"))
-    wanted = [{"fonts-wqy-microhei", "fonts-noto-cjk"}, {"qt6-qpa-plugins"}]
+    wanted = [{"fonts-wqy-microhei", "fonts-noto-cjk"}, {"qt6-qpa-plugins"}, {"qt6-translations-l10n"}]
     if program:
         # What dpkg-shlibdeps finds in a Qt Widgets program.
         wanted += [{"libqt6widgets6"}, {"libqt6gui6"}, {"libqt6core6"}, {"libc6"}, {"libstdc++6"}]
