@@ -21,19 +21,16 @@ vectors=${VECTORS_DIR:-$top/../shared/vectors}
 
 "$top/scripts/setup.sh" test build
 
-# A comma-decimal locale, for the conversions' locale test.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  as_root=()
+# The locales the tests run under: a comma-decimal one for the conversions, a
+# Chinese one for Qt's own texts in the user's language.
+make_locale() {
+  locale -a 2>/dev/null | grep -qi "^$1\.utf-\?8\$" && return
+  local as_root=()
   [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-  "${as_root[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || missing "de_DE.UTF-8 could not be made"
-fi
-
-# A Chinese locale, for Qt's own texts in the user's language.
-if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-  "${as_root[@]}" localedef -i zh_CN -f UTF-8 zh_CN.UTF-8 || echo "zh_CN.UTF-8 could not be made; Qt then warns about it"
-fi
+  "${as_root[@]}" localedef -i "$1" -f UTF-8 "$1.UTF-8" || missing "$1.UTF-8 could not be made"
+}
+make_locale de_DE
+make_locale zh_CN
 
 jobs=$(nproc)
 ctest --test-dir build --output-on-failure -j"$jobs"
