@@ -19,11 +19,7 @@ const QStringList tab_order{"组合框1", "组合框2", "组合框3", "编辑框
 
 QWidget* window() { return form::testing::window(); }
 
-QWidget* widget(const QString& name) {
-  QWidget* found = form::testing::widget(name);
-  if (found == nullptr) qFatal("no control %s", qPrintable(name));
-  return found;
-}
+using calculator_window::widget;
 
 QString window_id() { return QString::number(window()->winId()); }
 

@@ -4,19 +4,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "calculator_window.h"
+#include "resident_memory.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MORVANE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MORVANE_ASAN 1
-#endif
-#endif
 
 namespace cw = calculator_window;
 
@@ -25,15 +17,6 @@ namespace {
 constexpr int field_limit = 32767;
 constexpr int paste_count = 50;
 constexpr long growth_limit = 8L * 1024 * 1024;
-
-long resident_bytes() {
-  long pages = 0, resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return resident * sysconf(_SC_PAGESIZE);
-}
 
 // A field's worth of text, another one for each paste.
 QString paste_text(int paste) {

@@ -5,21 +5,13 @@
 #include <QAbstractEventDispatcher>
 #include <QTimerEvent>
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "calculator_window.h"
+#include "resident_memory.h"
 #include "runtime.h"
 #include "timer_control.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MORVANE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MORVANE_ASAN 1
-#endif
-#endif
 
 namespace cw = calculator_window;
 
@@ -58,15 +50,6 @@ void enter(const Inputs& in) {
 }
 
 QStringList outputs() { return {cw::text("编辑框1"), cw::text("编辑框3"), cw::text("编辑框5")}; }
-
-long resident_bytes() {
-  long pages = 0, resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return resident * sysconf(_SC_PAGESIZE);
-}
 
 // The auto-calculation timer's tick, due now: the timer's own event, delivered
 // without the 100 ms wait, then the queued tick it leads to.

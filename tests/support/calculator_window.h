@@ -24,6 +24,13 @@ inline void load() {
 
 inline void unload() { form::testing::detach(); }
 
+// Any control by name; a name the window lacks ends the test.
+inline QWidget* widget(const QString& name) {
+  QWidget* found = form::testing::widget(name);
+  if (found == nullptr) qFatal("no control %s", qPrintable(name));
+  return found;
+}
+
 template <typename Widget>
 Widget* control(const char* name) {
   auto* widget = qobject_cast<Widget*>(form::testing::widget(QString::fromUtf8(name)));

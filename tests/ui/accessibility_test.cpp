@@ -9,11 +9,7 @@ namespace cw = calculator_window;
 
 namespace {
 
-QWidget* widget(const QString& name) {
-  QWidget* found = form::testing::widget(name);
-  if (found == nullptr) qFatal("no control %s", qPrintable(name));
-  return found;
-}
+using calculator_window::widget;
 
 QAccessibleInterface* accessible(const QString& name) {
   QAccessibleInterface* found = QAccessible::queryAccessibleInterface(widget(name));

@@ -15,11 +15,7 @@ namespace cw = calculator_window;
 
 namespace {
 
-QWidget* widget(const QString& name) {
-  QWidget* found = form::testing::widget(name);
-  if (found == nullptr) qFatal("no control %s", qPrintable(name));
-  return found;
-}
+using calculator_window::widget;
 
 QColor button_face() { return form::testing::window()->palette().color(QPalette::Button); }
 
