@@ -8,12 +8,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "text/conversions.h"
+#include "timing_reporter.h"
 
 namespace {
 
@@ -96,14 +96,8 @@ BENCHMARK(from_chars)->Arg(0)->Arg(1);
 BENCHMARK(number_to_text)->Arg(0)->Arg(1);
 BENCHMARK(to_chars_17_digits)->Arg(0)->Arg(1);
 
-// Keeps each run's time so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::TimingReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
 
   void print_ratios() const {
     std::printf("\n");
@@ -115,14 +109,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   void ratio(const std::string& ours, const std::string& theirs, const std::string& set, double goal) const {
-    const auto a = times_.find(ours + set), b = times_.find(theirs + set);
-    if (a == times_.end() || b == times_.end() || b->second <= 0) return;
-    const double r = a->second / b->second;
+    const std::optional<double> a = seconds(ours + set), b = seconds(theirs + set);
+    if (!a || !b || *b <= 0) return;
+    const double r = *a / *b;
     std::printf("%-18s %-3s %.2fx %-18s (goal <= %.0fx)%s\n", ours.c_str(), set.c_str(), r, theirs.c_str(), goal,
                 r <= goal ? "" : "  MISSED");
   }
-
-  std::map<std::string, double> times_;
 };
 
 }  // namespace

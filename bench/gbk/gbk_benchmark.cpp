@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "full_inputs.h"
 #include "gbk.h"
+#include "timing_reporter.h"
 
 namespace {
 
@@ -38,37 +38,27 @@ void to_qstring(benchmark::State& state) {
 BENCHMARK(to_text)->DenseRange(0, static_cast<int>(bench::fills.size()) - 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(to_qstring)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::TimingReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration)
-        seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-
   void print_ratios() const {
     std::printf("\n");
-    const auto cjk = seconds_.find("to_text/1");
-    if (cjk == seconds_.end() || cjk->second <= 0) return;
+    const std::optional<double> cjk = seconds("to_text/1");
+    if (!cjk || *cjk <= 0) return;
     for (std::size_t i = 0; i < bench::fills.size(); ++i) {
-      const auto found = seconds_.find("to_text/" + std::to_string(i));
-      if (found == seconds_.end()) continue;
-      const double r = found->second / cjk->second;
+      const std::optional<double> run = seconds("to_text/" + std::to_string(i));
+      if (!run) continue;
+      const double r = *run / *cjk;
       std::printf("to_text, 32767 units of %-18s %9.1f us  %.2fx the CJK case (goal <= 2x)%s\n",
-                  bench::fill_name(bench::fills[i]), found->second * 1e6, r, r <= 2 ? "" : "  MISSED");
+                  bench::fill_name(bench::fills[i]), *run * 1e6, r, r <= 2 ? "" : "  MISSED");
     }
     const char* const back[] = {"the CJK input's GBK", "32767 bytes that are not GBK", "lead bytes cut off by digits"};
     for (int i = 0; i < 3; ++i) {
-      const auto found = seconds_.find("to_qstring/" + std::to_string(i));
-      if (found == seconds_.end()) continue;
-      std::printf("to_qstring, %-30s %9.1f us  %.2fx to_text on CJK (for comparison)\n", back[i],
-                  found->second * 1e6, found->second / cjk->second);
+      const std::optional<double> run = seconds("to_qstring/" + std::to_string(i));
+      if (!run) continue;
+      std::printf("to_qstring, %-30s %9.1f us  %.2fx to_text on CJK (for comparison)\n", back[i], *run * 1e6,
+                  *run / *cjk);
     }
   }
-
- private:
-  std::map<std::string, double> seconds_;
 };
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <QPushButton>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "calculator/calculate.h"
@@ -20,6 +19,7 @@
 #include "form/floating_point.h"
 #include "form/program.h"
 #include "testing.h"
+#include "timing_reporter.h"
 
 namespace {
 
@@ -120,16 +120,8 @@ BENCHMARK(calculate_inputs_of)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(paste_mebibyte)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::TimingReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration)
-        // Adjusted times are in the run's display unit; keep seconds.
-        seconds_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-
   void print_ratios() const {
     std::printf("\n");
     ratio("calculate_unchanged", "one calculation, inputs unchanged", 20e-6, "20 us");
@@ -147,14 +139,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   void ratio(const std::string& name, const char* what, double goal, const char* goal_text) const {
-    const auto found = seconds_.find(name);
-    if (found == seconds_.end()) return;
-    const double r = found->second / goal;
-    std::printf("%-36s %10.2f us  %.4fx of the goal (goal < %s)%s\n", what, found->second * 1e6, r, goal_text,
+    const std::optional<double> run = seconds(name);
+    if (!run) return;
+    const double r = *run / goal;
+    std::printf("%-36s %10.2f us  %.4fx of the goal (goal < %s)%s\n", what, *run * 1e6, r, goal_text,
                 r < 1 ? "" : "  MISSED");
   }
-
-  std::map<std::string, double> seconds_;
 };
 
 }  // namespace
