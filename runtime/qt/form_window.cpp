@@ -183,6 +183,8 @@ void FormWindow::keep_to_frame() {
     return;
   }
   if (now != margins_ || size() != wanted.size()) {
+    // Given another frame or size by the window manager, it goes back to the
+    // place it had, at its own size.
     fit_client_to_frame(now);
     return;
   }

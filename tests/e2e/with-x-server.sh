@@ -26,6 +26,13 @@ wm_pid=
 tear_down() {
   local code=$?
   [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
+  # Not every window manager ends at once on being asked.
+  local waited=0
+  while [ -n "$wm_pid" ] && kill -0 "$wm_pid" 2>/dev/null && [ "$waited" -lt 30 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  [ -z "$wm_pid" ] || kill -KILL "$wm_pid" 2>/dev/null || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   [ -z "$wm_pid" ] || wait "$wm_pid" 2>/dev/null || true
   [ -z "$xvfb_pid" ] || wait "$xvfb_pid" 2>/dev/null || true
