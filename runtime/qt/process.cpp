@@ -12,6 +12,7 @@
 #include "gbk.h"
 #include "keyboard.h"
 #include "memory.h"
+#include "platform_choice.h"
 #include "runtime.h"
 #include "runtime_style.h"
 
@@ -37,6 +38,7 @@ void install_runtime_machinery(QApplication& application) {
 }
 
 int run_process(int argc, char** argv, const Program& program) {
+  prefer_x11_platform();
   QApplication application(argc, argv);
   if (program.name != nullptr) QApplication::setApplicationName(QString::fromUtf8(program.name));
   if (program.version != nullptr) QApplication::setApplicationVersion(QString::fromUtf8(program.version));
