@@ -11,7 +11,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-de
           libgtest-dev libbenchmark-dev libxdamage-dev fonts-wqy-microhei)
 if [ "$purpose" = test ]; then
   packages+=(xvfb xauth openbox xdotool x11-utils wmctrl locales clang libclang-rt-14-dev
-             desktop-file-utils appstream dpkg-dev file python3 librsvg2-bin icoutils)
+             desktop-file-utils appstream dpkg-dev file python3 librsvg2-bin icoutils
+             icewm xfwm4 fluxbox weston xwayland qt6-wayland)
 fi
 
 missing=()

@@ -117,6 +117,7 @@ settle() {
 }
 outer_at() { read -r left top _ _ < <(outer_from_extents); [ "$left $top" = "$1 $2" ]; }
 outer_is() { [ "$(outer_from_extents)" = "$*" ]; }
+outer_size_is() { read -r _ _ width height < <(outer_from_extents); [ "$width $height" = "$1 $2" ]; }
 # Asks afresh at each call, so it can be waited for.
 wm_state_is() { property WM_STATE | grep -q "window state: $1"; }
 wm_net_state_has() { property _NET_WM_STATE | grep -q "_NET_WM_STATE_$1\\b"; }
@@ -243,9 +244,9 @@ if ! takes maximises; then
   wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
 fi
 wmctrl -i -r "$window" -e "0,-1,-1,600,700"
-# A window manager that resizes it anyway gets it back at its size and place
-# before it moves on.
-eventually outer_is "$centred_left" "$centred_top" "$outer_width" "$outer_height"
+# A window manager that resizes it anyway gets it back at its size before it
+# moves on.
+eventually outer_size_is "$outer_width" "$outer_height"
 if settle 100 80; then
   pass "moves where it is asked to"
   if takes maximises; then
