@@ -2,7 +2,8 @@
 # Builds and runs every benchmark, then prints each ratio with its goal.
 # Usage: bench/run-all.sh [build folder, relative to the top; default build-bench]
 # Environment: RUNS (start-up runs per program, default 20), IDLE_RUNS (default 3),
-# IDLE_SECONDS (default 10).
+# IDLE_SECONDS (default 10), WINDOW_MANAGERS (start-up again under each, e.g.
+# "openbox icewm xfwm4 fluxbox"; default none).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build-bench}
@@ -51,9 +52,17 @@ DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb \
   --idle-seconds "${IDLE_SECONDS:-10}" "$bin/calculator/morvane" "$bin/bench/baseline/morvane_baseline" \
   2> >(grep -v '^QStandardPaths' >&2) | tee "$work/process.txt"
 
+if [ -n "${WINDOW_MANAGERS:-}" ]; then
+  section "start-up under window managers against the baseline under the same, on Xvfb"
+  # shellcheck disable=SC2086
+  "$top/bench/startup/window-managers.sh" "$bin" $WINDOW_MANAGERS | tee "$work/window-managers.txt"
+fi
+
 section "every ratio and its goal"
-grep -h -e 'goal' -e 'for comparison' "$work/conversions.txt" "$work/window.txt" "$work/process.txt"
-if grep -q 'MISSED' "$work/conversions.txt" "$work/window.txt" "$work/process.txt"; then
+grep -h -e 'goal' -e 'for comparison' "$work/conversions.txt" "$work/window.txt" "$work/process.txt" \
+  ${WINDOW_MANAGERS:+"$work/window-managers.txt"}
+if grep -q 'MISSED' "$work/conversions.txt" "$work/window.txt" "$work/process.txt" \
+  ${WINDOW_MANAGERS:+"$work/window-managers.txt"}; then
   echo "Some goals were missed (marked MISSED)."
 else
   echo "Every goal was met."

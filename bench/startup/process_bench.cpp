@@ -4,12 +4,14 @@
 //
 // Start-up is the time from the fork before exec to the first drawing inside
 // the program's first mapped window, as the DAMAGE extension reports it for
-// the root window. Peak memory is the child's ru_maxrss at its exit. Idle cost
+// the root window; and to that window's mapping, which under a window manager
+// is its frame's. Peak memory is the child's ru_maxrss at its exit. Idle cost
 // is the CPU time of all the child's threads over a quiet stretch, both
 // programs running side by side: with neither window active (no blinking
 // cursor: what the timer costs), then with each active in turn.
 //
 // Usage: process_bench [--runs N] [--idle-runs N] [--idle-seconds S] PROGRAM BASELINE
+// (--idle-runs 0: start-up alone)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -70,6 +72,7 @@ class XServer {
     XSelectInput(display_, root_, SubstructureNotifyMask);
     damage_ = XDamageCreate(display_, root_, XDamageReportRawRectangles);
     protocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
+    wm_state_ = XInternAtom(display_, "WM_STATE", False);
     delete_window_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
     XSync(display_, False);
   }
@@ -88,8 +91,8 @@ class XServer {
   }
 
   // Waits for a window to be mapped and then drawn into; returns when it was
-  // drawn and which window it was, or 0 on timeout.
-  Window wait_for_first_paint(double deadline, double* painted_at) {
+  // mapped and drawn and which window it was, or 0 on timeout.
+  Window wait_for_first_paint(double deadline, double* mapped_at, double* painted_at) {
     Window mapped = 0;
     int mapped_x = 0, mapped_y = 0, mapped_w = 0, mapped_h = 0;
     while (now() < deadline) {
@@ -100,6 +103,7 @@ class XServer {
         XNextEvent(display_, &event);
         if (event.type == MapNotify && mapped == 0 && event.xmap.event == root_) {
           mapped = event.xmap.window;
+          *mapped_at = now();
           XWindowAttributes attributes;
           if (XGetWindowAttributes(display_, mapped, &attributes)) {
             mapped_x = attributes.x;
@@ -120,6 +124,29 @@ class XServer {
       }
     }
     return 0;
+  }
+
+  // The program's own window: the one mapped, or inside the frame that a
+  // window manager made for it, the one it marks as managed.
+  Window client_of(Window window) {
+    std::vector<Window> todo{window};
+    for (std::size_t i = 0; i < todo.size(); ++i) {
+      Atom type = None;
+      int format = 0;
+      unsigned long items = 0, left = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(display_, todo[i], wm_state_, 0, 0, False, AnyPropertyType, &type, &format, &items,
+                             &left, &data) == Success && data != nullptr)
+        XFree(data);
+      if (type != None) return todo[i];
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned int count = 0;
+      if (XQueryTree(display_, todo[i], &root, &parent, &children, &count)) {
+        todo.insert(todo.end(), children, children + count);
+        if (children != nullptr) XFree(children);
+      }
+    }
+    return window;
   }
 
   // The keyboard focus to a window, or to none: as when the user turns to
@@ -152,15 +179,16 @@ class XServer {
   Window root_;
   Damage damage_;
   int damage_event_ = 0;
-  Atom protocols_, delete_window_;
+  Atom protocols_, delete_window_, wm_state_;
 };
 
 int ignore_x_errors(::Display*, XErrorEvent*) { return 0; }
 
 struct Child {
   pid_t pid = 0;
-  Window window = 0;
-  double first_paint = 0;  // seconds after the fork
+  Window window = 0;  // the program's own, in its frame if it has one
+  double mapped = 0;       // seconds after the fork
+  double first_paint = 0;
 };
 
 Child launch(XServer& x, const char* binary) {
@@ -173,13 +201,15 @@ Child launch(XServer& x, const char* binary) {
     execl(binary, binary, static_cast<char*>(nullptr));
     _exit(127);
   }
-  double painted_at = 0;
-  child.window = x.wait_for_first_paint(start + 30, &painted_at);
+  double mapped_at = 0, painted_at = 0;
+  child.window = x.wait_for_first_paint(start + 30, &mapped_at, &painted_at);
   if (child.window == 0) {
     kill(child.pid, SIGKILL);
     waitpid(child.pid, nullptr, 0);
     fail("no window painted within 30 s");
   }
+  child.window = x.client_of(child.window);
+  child.mapped = mapped_at - start;
   child.first_paint = painted_at - start;
   return child;
 }
@@ -218,7 +248,7 @@ double median(std::vector<double> values) {
 }
 
 struct Results {
-  std::vector<double> first_paint, peak_rss, idle_cpu, idle_cpu_active;
+  std::vector<double> mapped, first_paint, peak_rss, idle_cpu, idle_cpu_active;
 };
 
 void verdict(const char* what, double program, double baseline, const char* unit, double scale, double goal) {
@@ -254,6 +284,7 @@ int main(int argc, char** argv) {
   for (int r = 0; r < runs; ++r)
     for (int b = 0; b < 2; ++b) {
       const Child child = launch(x, binaries[b]);
+      results[b].mapped.push_back(child.mapped);
       results[b].first_paint.push_back(child.first_paint);
       close(x, child);
     }
@@ -279,14 +310,16 @@ int main(int argc, char** argv) {
   for (int b = 0; b < 2; ++b) {
     const auto& t = results[b].first_paint;
     std::printf(
-        "  %-8s first paint %.1f ms (%.1f to %.1f), peak RSS %.1f MiB, idle CPU %.3f %% of one core "
+        "  %-8s mapped %.1f ms, first paint %.1f ms (%.1f to %.1f), peak RSS %.1f MiB, idle CPU %.3f %% of one core "
         "(%.3f %% while active, its cursor blinking)\n",
-        b == 0 ? "program" : "baseline", median(t) * 1e3, *std::min_element(t.begin(), t.end()) * 1e3,
+        b == 0 ? "program" : "baseline", median(results[b].mapped) * 1e3, median(t) * 1e3, *std::min_element(t.begin(), t.end()) * 1e3,
         *std::max_element(t.begin(), t.end()) * 1e3, median(results[b].peak_rss) / (1 << 20),
         median(results[b].idle_cpu) * 100, median(results[b].idle_cpu_active) * 100);
   }
   verdict("start-up, exec to first paint", median(results[0].first_paint), median(results[1].first_paint), "ms",
           1e3, 1.15);
+  verdict("start-up, exec to mapping", median(results[0].mapped), median(results[1].mapped), "ms", 1e3, 1.3);
+  if (idle_runs == 0) return 0;
   verdict("peak resident memory", median(results[0].peak_rss), median(results[1].peak_rss), "MiB",
           1.0 / (1 << 20), 1.15);
   const double idle = median(results[0].idle_cpu);
