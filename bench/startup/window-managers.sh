@@ -13,5 +13,6 @@ for wm in "$@"; do
   printf '\n-- under %s\n' "$wm"
   X_WM=$wm "$top/tests/e2e/with-x-server.sh" "$bin/bench/startup/process_bench" --runs "${RUNS:-20}" --idle-runs 0 \
     "$bin/calculator/morvane" "$bin/bench/baseline/morvane_baseline" 2> >(grep -v '^QStandardPaths' >&2) |
-    sed "s/^start-up, exec to \([a-z ]*\) /under $wm: \1/"
+    # The first drawing there is the window manager's frame: the mapping is the figure.
+    grep -v '^start-up, exec to first paint' | sed "s/^start-up, exec to \([a-z ]*\) /under $wm: \1/"
 done

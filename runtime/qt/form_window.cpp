@@ -141,8 +141,12 @@ void FormWindow::fit_client_to_frame(const QMargins& frame) {
   margins_ = frame;
   placed_ = true;
   const QSize client = client_size(frame);
-  setFixedSize(client);
+  // Place and size in one request, so that the window manager shows no step
+  // between them: the size limits first let both the old and the new size.
+  setMinimumSize(size().boundedTo(client));
+  setMaximumSize(size().expandedTo(client));
   setGeometry(QRect(outer_top_left_ + QPoint(frame.left(), frame.top()), client));
+  setFixedSize(client);
 }
 
 void FormWindow::keep_to_frame_soon() {

@@ -3,7 +3,7 @@
 # (openbox unless X_WM names another), then takes both down; the command's exit
 # code is the script's. Each run picks its own free display, so runs can go
 # side by side.
-# Usage: [X_SCREEN=1366x768x24] [X_WM=openbox|icewm|xfwm4|fluxbox] with-x-server.sh command [argument...]
+# Usage: [X_SCREEN=1366x768x24] [X_WM=openbox|icewm|xfwm4|fluxbox|kwin_x11] with-x-server.sh command [argument...]
 set -euo pipefail
 
 [ $# -gt 0 ] || { echo "usage: $0 command [argument...]" >&2; exit 2; }
@@ -14,9 +14,10 @@ case $wm in
   icewm) wm_command=(icewm) wm_name=IceWM ;;
   xfwm4) wm_command=(xfwm4 --compositor=off --sm-client-disable) wm_name=Xfwm4 ;;
   fluxbox) wm_command=(fluxbox) wm_name=Fluxbox ;;
+  kwin_x11) wm_command=(env KWIN_COMPOSE=N dbus-run-session kwin_x11) wm_name=KWin ;;
   *) echo "$0: unknown window manager '$wm' (X_WM)" >&2; exit 2 ;;
 esac
-for tool in Xvfb "${wm_command[0]}" xprop; do
+for tool in Xvfb "${wm_command[-1]}" xprop; do
   command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 2; }
 done
 
