@@ -14,10 +14,10 @@ case $wm in
   icewm) wm_command=(icewm) wm_name=IceWM ;;
   xfwm4) wm_command=(xfwm4 --compositor=off --sm-client-disable) wm_name=Xfwm4 ;;
   fluxbox) wm_command=(fluxbox) wm_name=Fluxbox ;;
-  kwin_x11) wm_command=(env KWIN_COMPOSE=N dbus-run-session kwin_x11) wm_name=KWin ;;
+  kwin_x11) wm_command=(env KWIN_COMPOSE=N dbus-run-session kwin_x11) wm_name=KWin wm_program=kwin_x11 ;;
   *) echo "$0: unknown window manager '$wm' (X_WM)" >&2; exit 2 ;;
 esac
-for tool in Xvfb "${wm_command[-1]}" xprop; do
+for tool in Xvfb "${wm_program:-${wm_command[0]}}" xprop; do
   command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 2; }
 done
 
