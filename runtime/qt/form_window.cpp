@@ -175,7 +175,7 @@ void FormWindow::keep_to_frame() {
   // Until the window manager has put it on the screen, only a frame told in
   // the meantime counts: the place is the window manager's to give first.
   if (!handle->isExposed()) {
-    if (now != margins_) fit_client_to_frame(now);
+    if (now != margins_) correct(now);
     return;
   }
   if (!settled_ || away_) {
@@ -183,17 +183,28 @@ void FormWindow::keep_to_frame() {
     // state of its own at another place or size, it goes where it belongs.
     settled_ = true;
     away_ = false;
-    if (now != margins_ || geometry() != wanted) fit_client_to_frame(now);
+    if (now != margins_ || geometry() != wanted) correct(now);
     return;
   }
   if (now != margins_ || size() != wanted.size()) {
     // Given another frame or size by the window manager, it goes back to the
     // place it had, at its own size.
-    fit_client_to_frame(now);
+    correct(now);
     return;
   }
   // Moved by the user: that is its place from now on.
   outer_top_left_ = geometry().topLeft() - QPoint(now.left(), now.top());
+}
+
+void FormWindow::correct(const QMargins& frame) {
+  // A window manager that will not have it otherwise is not fought: a few
+  // corrections a second at most.
+  if (!correcting_since_.isValid() || correcting_since_.elapsed() > 1000) {
+    correcting_since_.start();
+    corrections_ = 0;
+  }
+  if (++corrections_ > 3) return;
+  fit_client_to_frame(frame);
 }
 
 void FormWindow::remember_focus() {

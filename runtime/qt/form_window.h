@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QFont>
 #include <QMargins>
 #include <QPoint>
@@ -47,6 +48,7 @@ class FormWindow : public QWidget {
   void fit_client_to_frame(const QMargins& frame);
   void keep_to_frame_soon();
   void keep_to_frame();
+  void correct(const QMargins& frame);
   void remember_focus();
   void return_focus();
 
@@ -57,6 +59,8 @@ class FormWindow : public QWidget {
   bool settled_ = false;       // checked against the real frame once mapped
   bool away_ = false;          // in a state of the window manager's own since
   bool keep_pending_ = false;
+  QElapsedTimer correcting_since_;
+  int corrections_ = 0;  // since then
   bool fitting_ = false;
   bool painted_ = false;
   QPoint last_reported_position_;
