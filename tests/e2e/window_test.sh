@@ -245,7 +245,10 @@ if ! takes maximises; then
 fi
 wmctrl -i -r "$window" -e "0,-1,-1,600,700"
 # A window manager that resizes it anyway gets it back at its size before it
-# moves on.
+# moves on. Once a later request shows, the window manager has handled these.
+wmctrl -i -r "$window" -b add,above
+eventually wm_net_state_has ABOVE
+wmctrl -i -r "$window" -b remove,above
 eventually outer_size_is "$outer_width" "$outer_height"
 if settle 100 80; then
   pass "moves where it is asked to"
