@@ -14,7 +14,7 @@ case $wm in
   icewm) wm_command=(icewm) wm_name=IceWM ;;
   xfwm4) wm_command=(xfwm4 --compositor=off --sm-client-disable) wm_name=Xfwm4 ;;
   fluxbox) wm_command=(fluxbox) wm_name=Fluxbox ;;
-  kwin_x11) wm_command=(env KWIN_COMPOSE=N dbus-run-session kwin_x11) wm_name=KWin wm_program=kwin_x11 ;;
+  kwin_x11) wm_command=(env KWIN_COMPOSE=N DBUS_SESSION_BUS_ADDRESS=disabled: kwin_x11) wm_name=KWin wm_program=kwin_x11 ;;
   *) echo "$0: unknown window manager '$wm' (X_WM)" >&2; exit 2 ;;
 esac
 for tool in Xvfb "${wm_program:-${wm_command[0]}}" xprop; do
