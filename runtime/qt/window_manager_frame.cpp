@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -111,10 +112,9 @@ struct X11 {
   Xcb xcb;
   std::array<xcb_atom_t, name_count> atoms{};
 
-  X11() {
-    auto* native = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (native == nullptr || native->connection() == nullptr || xcb.library == nullptr) return;
-    connection = native->connection();
+  explicit X11(xcb_connection_t* to) {
+    if (to == nullptr || xcb.library == nullptr) return;
+    connection = to;
     std::array<xcb_intern_atom_cookie_t, name_count> cookies{};
     for (std::size_t i = 0; i < name_count; ++i)
       cookies[i] = xcb.intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(atom_names[i])),
@@ -129,15 +129,15 @@ struct X11 {
   xcb_atom_t operator[](Name name) const { return atoms[name]; }
 };
 
-// The connection is the application's; it lives as long as the application.
+// The application's X connection, with the functions and atoms for it; none
+// on another platform.
 const X11* x11() {
-  static const X11* connection = [] {
-    auto* made = new X11;
-    if (made->usable()) return static_cast<const X11*>(made);
-    delete made;
-    return static_cast<const X11*>(nullptr);
-  }();
-  return connection;
+  auto* native = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* connection = native != nullptr ? native->connection() : nullptr;
+  static std::unique_ptr<X11> known;
+  if (connection == nullptr) return nullptr;
+  if (known == nullptr || known->connection != connection) known = std::make_unique<X11>(connection);
+  return known->usable() ? known.get() : nullptr;
 }
 
 xcb_window_t id_of(const QWindow* window) {
