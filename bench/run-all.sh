@@ -2,7 +2,8 @@
 # Builds and runs every benchmark, then prints each ratio with its goal.
 # Usage: bench/run-all.sh [build folder, relative to the top; default build-bench]
 # Environment: RUNS (start-up runs per program, default 20), IDLE_RUNS (default 3),
-# IDLE_SECONDS (default 10).
+# IDLE_SECONDS (default 10), WINDOW_MANAGERS (start-up again under each, e.g.
+# "openbox icewm xfwm4 fluxbox"; default none).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build-bench}
@@ -57,6 +58,7 @@ goals=(
   "window: a 1 MiB paste into an input"
   "process: start-up, exec to first paint"
   "process: start-up under Openbox"
+  "process: mapping under Openbox"
   "process: peak resident memory"
   "process: idle CPU, auto-calculation on"
 )
@@ -87,10 +89,11 @@ DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb \
   --idle-seconds "${IDLE_SECONDS:-10}" "$bin/calculator/morvane" "$bin/bench/baseline/morvane_baseline" \
   2> >(grep -v '^QStandardPaths' >&2) | tee "$work/process.txt"
 
-section "start-up against the plain-Qt baseline, under openbox"
-# The same start-up with a window manager framing the window, as on a desktop.
-"$top/tests/e2e/with-x-server.sh" "$bin/bench/startup/process_bench" --runs "${RUNS:-20}" --idle-runs 0 \
-  "$bin/calculator/morvane" "$bin/bench/baseline/morvane_baseline" | tee -a "$work/process.txt"
+section "start-up against the plain-Qt baseline under window managers, on Xvfb"
+# The same start-up with a window manager framing the window, as on a desktop;
+# WINDOW_MANAGERS="openbox icewm xfwm4 fluxbox" tries more of them.
+# shellcheck disable=SC2086
+"$top/bench/startup/window-managers.sh" "$bin" ${WINDOW_MANAGERS:-openbox} | tee -a "$work/process.txt"
 
 section "every ratio and its goal"
 grep -h -e 'goal' -e 'for comparison' "$work/conversions.txt" "$work/window.txt" "$work/process.txt"

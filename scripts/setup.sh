@@ -18,6 +18,8 @@ if [ "$purpose" = test ]; then
              binutils-mingw-w64-x86-64 dbus-x11 x11-apps)
   # A private session bus with the accessibility bus, and a client for it.
   packages+=(dbus-daemon dbus-bin at-spi2-core python3-dbus)
+  # The window managers and compositors the window is tried under.
+  packages+=(icewm xfwm4 fluxbox weston xwayland qt6-wayland)
 fi
 
 missing=()

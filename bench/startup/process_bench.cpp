@@ -5,7 +5,8 @@
 // Start-up is the time from the fork before exec to the first drawing inside
 // the program's first mapped window, as the DAMAGE extension reports it for
 // the root window. Under a window manager that is the client window inside
-// the frame, so the manager's own drawing of the frame does not count. Peak
+// the frame, so the manager's own drawing of the frame does not count; the
+// time to the mapping (the frame's) is taken there too. Peak
 // memory is the child's ru_maxrss at its exit. Idle cost is the CPU time of
 // all the child's threads over a quiet stretch, both programs running side by
 // side: with neither window active (no blinking cursor: what the timer
@@ -103,8 +104,9 @@ class XServer {
   }
 
   // Waits for a window to be mapped and then drawn into; returns when it was
-  // drawn and which window it was (the client, not its frame), or 0 on timeout.
-  Window wait_for_first_paint(double deadline, double* painted_at) {
+  // mapped and drawn and which window it was (the client, not its frame), or 0
+  // on timeout.
+  Window wait_for_first_paint(double deadline, double* mapped_at, double* painted_at) {
     Window mapped = 0;
     // A window manager takes the client into a frame of its own before it maps the frame.
     Window framed_client = 0, frame = 0;
@@ -120,6 +122,7 @@ class XServer {
           frame = event.xreparent.parent;
         } else if (event.type == MapNotify && mapped == 0 && event.xmap.event == root_) {
           mapped = event.xmap.window == frame && framed_client != 0 ? framed_client : event.xmap.window;
+          *mapped_at = now();
           XWindowAttributes attributes;
           Window child;
           if (XGetWindowAttributes(display_, mapped, &attributes) &&
@@ -196,7 +199,8 @@ int ignore_x_errors(::Display*, XErrorEvent*) { return 0; }
 struct Child {
   pid_t pid = 0;
   Window window = 0;
-  double first_paint = 0;  // seconds after the fork
+  double mapped = 0;  // seconds after the fork
+  double first_paint = 0;
 };
 
 Child launch(XServer& x, const char* binary) {
@@ -209,13 +213,14 @@ Child launch(XServer& x, const char* binary) {
     execl(binary, binary, static_cast<char*>(nullptr));
     _exit(127);
   }
-  double painted_at = 0;
-  child.window = x.wait_for_first_paint(start + 30, &painted_at);
+  double mapped_at = 0, painted_at = 0;
+  child.window = x.wait_for_first_paint(start + 30, &mapped_at, &painted_at);
   if (child.window == 0) {
     kill(child.pid, SIGKILL);
     waitpid(child.pid, nullptr, 0);
     fail("no window painted within 30 s");
   }
+  child.mapped = mapped_at - start;
   child.first_paint = painted_at - start;
   return child;
 }
@@ -254,7 +259,7 @@ double median(std::vector<double> values) {
 }
 
 struct Results {
-  std::vector<double> first_paint, peak_rss, idle_cpu, idle_cpu_active;
+  std::vector<double> mapped, first_paint, peak_rss, idle_cpu, idle_cpu_active;
 };
 
 void verdict(const char* what, double program, double baseline, const char* unit, double scale, double goal) {
@@ -292,6 +297,7 @@ int main(int argc, char** argv) {
   for (int r = 0; r < runs; ++r)
     for (int b = 0; b < 2; ++b) {
       const Child child = launch(x, binaries[b]);
+      results[b].mapped.push_back(child.mapped);
       results[b].first_paint.push_back(child.first_paint);
       close(x, child);
     }
@@ -318,8 +324,9 @@ int main(int argc, char** argv) {
               setting.c_str(), runs, idle_runs, idle_seconds);
   for (int b = 0; b < 2; ++b) {
     const auto& t = results[b].first_paint;
-    std::printf("  %-8s first paint %.1f ms (%.1f to %.1f)", b == 0 ? "program" : "baseline", median(t) * 1e3,
-                *std::min_element(t.begin(), t.end()) * 1e3, *std::max_element(t.begin(), t.end()) * 1e3);
+    std::printf("  %-8s mapped %.1f ms, first paint %.1f ms (%.1f to %.1f)", b == 0 ? "program" : "baseline",
+                median(results[b].mapped) * 1e3, median(t) * 1e3, *std::min_element(t.begin(), t.end()) * 1e3,
+                *std::max_element(t.begin(), t.end()) * 1e3);
     if (idle_runs > 0)
       std::printf(", peak RSS %.1f MiB, idle CPU %.3f %% of one core (%.3f %% while active, its cursor blinking)",
                   median(results[b].peak_rss) / (1 << 20), median(results[b].idle_cpu) * 100,
@@ -328,6 +335,10 @@ int main(int argc, char** argv) {
   }
   verdict(manager.empty() ? "start-up, exec to first paint" : ("start-up under " + manager).c_str(),
           median(results[0].first_paint), median(results[1].first_paint), "ms", 1e3, 1.10);
+  // Under a window manager the frame may hold the mapping up: a wait there shows here.
+  if (!manager.empty())
+    verdict(("mapping under " + manager).c_str(), median(results[0].mapped), median(results[1].mapped), "ms", 1e3,
+            1.3);
   if (idle_runs <= 0) return 0;
   verdict("peak resident memory", median(results[0].peak_rss), median(results[1].peak_rss), "MiB",
           1.0 / (1 << 20), 1.15);

@@ -2,34 +2,23 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <QIcon>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <optional>
-#include <type_traits>
 #include <vector>
-
-#if QT_CONFIG(xcb) && __has_include(<xcb/xcb.h>) && __has_include(<dlfcn.h>)
-#include <dlfcn.h>
-#include <xcb/xcb.h>
-#define MORVANE_X11_FRAME_REQUEST 1
-#endif
 
 #include "gbk.h"
 #include "keyboard.h"
 #include "runtime.h"
+#include "window_manager_frame.h"
 
 namespace form {
 namespace {
@@ -58,120 +47,6 @@ QIcon program_icon(const char* name) {
 bool covers_chinese(const QString& family) {
   return QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese);
 }
-
-#ifdef MORVANE_X11_FRAME_REQUEST
-// The few xcb calls needed, resolved from the libxcb that Qt's X11 platform has
-// already loaded, so the runtime carries no link-time X11 dependency.
-struct Xcb {
-  void* library = nullptr;
-  decltype(&xcb_intern_atom) intern_atom = nullptr;
-  decltype(&xcb_intern_atom_reply) intern_atom_reply = nullptr;
-  decltype(&xcb_get_property) get_property = nullptr;
-  decltype(&xcb_get_property_reply) get_property_reply = nullptr;
-  decltype(&xcb_get_property_value) get_property_value = nullptr;
-  decltype(&xcb_get_property_value_length) get_property_value_length = nullptr;
-  decltype(&xcb_query_tree) query_tree = nullptr;
-  decltype(&xcb_query_tree_reply) query_tree_reply = nullptr;
-  decltype(&xcb_send_event) send_event = nullptr;
-  decltype(&xcb_flush) flush = nullptr;
-
-  Xcb() {
-    library = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
-    if (library == nullptr) return;
-    bool all = true;
-    auto resolve = [&](auto& function, const char* name) {
-      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-      all = all && function != nullptr;
-    };
-    resolve(intern_atom, "xcb_intern_atom");
-    resolve(intern_atom_reply, "xcb_intern_atom_reply");
-    resolve(get_property, "xcb_get_property");
-    resolve(get_property_reply, "xcb_get_property_reply");
-    resolve(get_property_value, "xcb_get_property_value");
-    resolve(get_property_value_length, "xcb_get_property_value_length");
-    resolve(query_tree, "xcb_query_tree");
-    resolve(query_tree_reply, "xcb_query_tree_reply");
-    resolve(send_event, "xcb_send_event");
-    resolve(flush, "xcb_flush");
-    if (!all) {
-      dlclose(library);
-      library = nullptr;
-    }
-  }
-  ~Xcb() {
-    if (library != nullptr) dlclose(library);
-  }
-  Xcb(const Xcb&) = delete;
-  Xcb& operator=(const Xcb&) = delete;
-
-  xcb_atom_t atom(xcb_connection_t* connection, const char* name) const {
-    const auto cookie = intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-  }
-
-  std::vector<std::uint32_t> values(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
-                                    xcb_atom_t type) const {
-    std::vector<std::uint32_t> result;
-    const auto cookie = get_property(connection, 0, window, property, type, 0, 4096);
-    xcb_get_property_reply_t* reply = get_property_reply(connection, cookie, nullptr);
-    if (reply != nullptr && reply->format == 32 && reply->type == type) {
-      const auto* data = static_cast<const std::uint32_t*>(get_property_value(reply));
-      result.assign(data, data + get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    return result;
-  }
-
-  xcb_window_t root_of(xcb_connection_t* connection, xcb_window_t window) const {
-    xcb_query_tree_reply_t* reply = query_tree_reply(connection, query_tree(connection, window), nullptr);
-    const xcb_window_t root = reply != nullptr ? reply->root : xcb_window_t{XCB_WINDOW_NONE};
-    std::free(reply);
-    return root;
-  }
-};
-
-// The frame the window manager will give the still unmapped window, asked for
-// as window managers that follow the EWMH let clients ask; none if it cannot tell.
-std::optional<QMargins> frame_before_mapping(const QWindow* window) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (window == nullptr || x11 == nullptr || x11->connection() == nullptr) return std::nullopt;
-  const Xcb xcb;
-  if (xcb.library == nullptr) return std::nullopt;
-  xcb_connection_t* connection = x11->connection();
-  const auto id = static_cast<xcb_window_t>(window->winId());
-  const xcb_window_t root = xcb.root_of(connection, id);
-  const xcb_atom_t request = xcb.atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-  const xcb_atom_t extents = xcb.atom(connection, "_NET_FRAME_EXTENTS");
-  const xcb_atom_t supported = xcb.atom(connection, "_NET_SUPPORTED");
-  if (root == XCB_WINDOW_NONE || request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE) return std::nullopt;
-  const std::vector<std::uint32_t> features = xcb.values(connection, root, supported, XCB_ATOM_ATOM);
-  if (std::find(features.begin(), features.end(), request) == features.end()) return std::nullopt;
-
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = id;
-  message.type = request;
-  xcb.send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                 reinterpret_cast<const char*>(&message));
-  xcb.flush(connection);
-  // Only for the look at mapping: the frame is fitted again once it is there.
-  const QDeadlineTimer patience(500);
-  do {
-    const std::vector<std::uint32_t> sides = xcb.values(connection, id, extents, XCB_ATOM_CARDINAL);
-    if (sides.size() == 4)  // left, right, top, bottom
-      return QMargins(static_cast<int>(sides[0]), static_cast<int>(sides[2]), static_cast<int>(sides[1]),
-                      static_cast<int>(sides[3]));
-    QThread::msleep(2);
-  } while (!patience.hasExpired());
-  return std::nullopt;
-}
-#else
-std::optional<QMargins> frame_before_mapping(const QWindow*) { return std::nullopt; }
-#endif
 
 }  // namespace
 
@@ -223,6 +98,11 @@ FormWindow::FormWindow(const WindowDefinition& definition)
   // Until the window manager's frame is known, the client area is the outer size.
   setFixedSize(settings.width, settings.height);
   move(settings.stored_left, settings.stored_top);
+  // Asked this early, the window manager has answered by the time the
+  // controls are built and the window is shown.
+  create();
+  ask_for_frame(windowHandle());
+  watch_ = std::make_unique<FrameWatch>(windowHandle(), [this] { keep_to_frame_soon(); });
 }
 
 FormWindow::~FormWindow() {
@@ -242,13 +122,23 @@ QPoint FormWindow::centred_position() const {
 void FormWindow::show_at_start() {
   const WindowSettings& settings = definition_.settings;
   outer_top_left_ = settings.centred ? centred_position() : QPoint(settings.stored_left, settings.stored_top);
-  // Fitted before mapping where the window manager tells its frame, so the
-  // window does not visibly change size once it is on the screen.
-  fit_client_to_frame(frame_before_mapping(windowHandle()).value_or(QMargins()));
+  // Fitted before mapping to whatever frame is known by now; a frame told
+  // later is fitted to as soon as it is told.
+  fit_client_to_frame(frame());
   show();
   raise();
   activateWindow();
-  follow_frame();
+  keep_to_frame_soon();
+}
+
+QMargins FormWindow::frame() const {
+  const QWindow* handle = windowHandle();
+  if (handle == nullptr) return {};
+  // An X window manager's frame is what it publishes, and nothing while it
+  // publishes nothing: the windows it wraps the client in may hold shadows and
+  // empty borders that are no part of the frame.
+  if (publishes_frames(handle)) return published_frame(handle).value_or(QMargins());
+  return handle->frameMargins();
 }
 
 QSize FormWindow::client_size(const QMargins& frame) const {
@@ -262,29 +152,69 @@ void FormWindow::fit_client_to_frame(const QMargins& frame) {
   margins_ = frame;
   placed_ = true;
   const QSize client = client_size(frame);
-  setFixedSize(client);
+  // Place and size in one request, so that the window manager shows no step
+  // between them: the size limits first let both the old and the new size.
+  setMinimumSize(size().boundedTo(client));
+  setMaximumSize(size().expandedTo(client));
   setGeometry(QRect(outer_top_left_ + QPoint(frame.left(), frame.top()), client));
+  setFixedSize(client);
 }
 
-void FormWindow::follow_frame() {
+void FormWindow::keep_to_frame_soon() {
+  // After the events at hand, so that a frame and a state the window manager
+  // changes together are seen together.
+  if (keep_pending_) return;
+  keep_pending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    keep_pending_ = false;
+    keep_to_frame();
+  });
+}
+
+void FormWindow::keep_to_frame() {
   const QWindow* handle = windowHandle();
-  // Until it is on the screen the window has no frame to measure.
-  if (fitting_ || !placed_ || handle == nullptr || !handle->isExposed()) return;
-  // A state the window manager sizes itself is left to it.
-  if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-  const QMargins frame = handle->frameMargins();
-  if (!settled_) {
-    settled_ = true;
-    // Where the frame guessed before mapping was wrong, or the window manager
-    // placed the window itself, it goes where it belongs.
-    if (frame != margins_ || size() != client_size(frame) ||
-        geometry().topLeft() != outer_top_left_ + QPoint(frame.left(), frame.top()))
-      fit_client_to_frame(frame);
+  if (fitting_ || !placed_ || handle == nullptr || !isVisible()) return;
+  // A state the window manager sizes itself is left to it, frame and all;
+  // the window comes back from it to its own place and size.
+  if (held_by_window_manager(handle) ||
+      (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    away_ = true;
     return;
   }
-  if (frame == margins_) return;
-  // A new frame keeps the outer rectangle where it is now.
-  outer_top_left_ = geometry().topLeft() - QPoint(margins_.left(), margins_.top());
+  const QMargins now = frame();
+  const QRect wanted(outer_top_left_ + QPoint(now.left(), now.top()), client_size(now));
+  // Until the window manager has put it on the screen, only a frame told in
+  // the meantime counts: the place is the window manager's to give first.
+  if (!handle->isExposed()) {
+    if (now != margins_) correct(now);
+    return;
+  }
+  if (!settled_ || away_) {
+    // Where the window manager placed it elsewhere, or brings it back from a
+    // state of its own at another place or size, it goes where it belongs.
+    settled_ = true;
+    away_ = false;
+    if (now != margins_ || geometry() != wanted) correct(now);
+    return;
+  }
+  if (now != margins_ || size() != wanted.size()) {
+    // Given another frame or size by the window manager, it goes back to the
+    // place it had, at its own size.
+    correct(now);
+    return;
+  }
+  // Moved by the user: that is its place from now on.
+  outer_top_left_ = geometry().topLeft() - QPoint(now.left(), now.top());
+}
+
+void FormWindow::correct(const QMargins& frame) {
+  // A window manager that will not have it otherwise is not fought: a few
+  // corrections a second at most.
+  if (!correcting_since_.isValid() || correcting_since_.elapsed() > 1000) {
+    correcting_since_.start();
+    corrections_ = 0;
+  }
+  if (++corrections_ > 3) return;
   fit_client_to_frame(frame);
 }
 
@@ -322,10 +252,8 @@ bool FormWindow::event(QEvent* event) {
     case QEvent::Expose:
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::WindowActivate:
     case QEvent::WindowStateChange:
-    case QEvent::UpdateRequest:
-      follow_frame();
+      keep_to_frame_soon();
       break;
     default:
       break;

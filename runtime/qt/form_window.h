@@ -1,11 +1,15 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QFont>
 #include <QMargins>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 #include "definition/window_definition.h"
+#include "window_manager_frame.h"
 
 namespace form {
 
@@ -39,21 +43,29 @@ class FormWindow : public QWidget {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  QMargins frame() const;
   QSize client_size(const QMargins& frame) const;
   void fit_client_to_frame(const QMargins& frame);
-  void follow_frame();
+  void keep_to_frame_soon();
+  void keep_to_frame();
+  void correct(const QMargins& frame);
   void remember_focus();
   void return_focus();
 
   const WindowDefinition& definition_;
   QPoint outer_top_left_;  // where the outer rectangle belongs
   QMargins margins_;       // the frame the client area was last fitted to
-  bool placed_ = false;   // fitted once, before mapping
-  bool settled_ = false;  // checked against the real frame once mapped
+  bool placed_ = false;        // fitted once, before mapping
+  bool settled_ = false;       // checked against the real frame once mapped
+  bool away_ = false;          // in a state of the window manager's own since
+  bool keep_pending_ = false;
+  QElapsedTimer correcting_since_;
+  int corrections_ = 0;  // since then
   bool fitting_ = false;
   bool painted_ = false;
   QPoint last_reported_position_;
   QPointer<QWidget> remembered_;
+  std::unique_ptr<FrameWatch> watch_;
 };
 
 }  // namespace form

@@ -12,6 +12,7 @@
 #include "gbk.h"
 #include "keyboard.h"
 #include "memory.h"
+#include "platform_choice.h"
 #include "process_environment.h"
 #include "runtime.h"
 #include "runtime_style.h"
@@ -38,6 +39,7 @@ void install_runtime_machinery(QApplication& application) {
 }
 
 int run_process(int argc, char** argv, const Program& program) {
+  prefer_x11_platform();
   QtCommandLine command_line(argc, argv, program.name);
   PlatformStart platform_start;
   QApplication application(command_line.count(), command_line.values());

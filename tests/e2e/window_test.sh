@@ -16,12 +16,22 @@ outer_height=500
 centred_left=$(( (screen_width - outer_width) / 2 ))
 centred_top=$(( (screen_height - outer_height) / 2 ))
 
+# What a window manager does to any window of fixed size, a plain Qt one
+# alike, whatever the program asks: the checks of it do not apply there.
+case ${X_WM:-openbox} in
+  icewm) liberties="offers-resize" ;;
+  fluxbox) liberties="maximises tells-frame-after-mapping frame-window-off-by-one resizes-on-move-requests" ;;
+  *) liberties= ;;
+esac
+takes() { [[ " $liberties " == *" $1 "* ]]; }
+
 passed=0
 failed=0
 pid=
 window=
 
 pass() { passed=$((passed + 1)); echo "ok   $1"; }
+skip() { echo "skip $1: ${X_WM:-openbox} $2"; }
 fail() { failed=$((failed + 1)); echo "FAIL $1${2:+: $2}"; }
 
 # Waits until the command succeeds; false once the patience is spent.
@@ -94,13 +104,23 @@ property() { xprop -id "$window" "$1" 2>/dev/null; }
 # stands there, every request sent before it has been handled too. Gravity 1
 # places the frame's outer corner.
 settle() {
-  wmctrl -i -r "$window" -e "1,$1,$2,-1,-1"
+  if takes resizes-on-move-requests; then
+    # Moved as a program moves its own window instead, the client's corner
+    # inside the frame.
+    local left top
+    read -r left _ top _ < <(property _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    xdotool windowmove "$window" "$(($1 + left))" "$(($2 + top))"
+  else
+    wmctrl -i -r "$window" -e "1,$1,$2,-1,-1"
+  fi
   eventually outer_at "$1" "$2"
 }
 outer_at() { read -r left top _ _ < <(outer_from_extents); [ "$left $top" = "$1 $2" ]; }
 outer_is() { [ "$(outer_from_extents)" = "$*" ]; }
+outer_size_is() { read -r _ _ width height < <(outer_from_extents); [ "$width $height" = "$1 $2" ]; }
 # Asks afresh at each call, so it can be waited for.
 wm_state_is() { property WM_STATE | grep -q "window state: $1"; }
+wm_net_state_has() { property _NET_WM_STATE | grep -q "_NET_WM_STATE_$1\\b"; }
 
 expect_equal() {  # name, actual, expected
   if [ "$2" = "$3" ]; then pass "$1"; else fail "$1" "got '$2', expected '$3'"; fi
@@ -136,8 +156,12 @@ pass "window comes up and is active"
 expect_equal "title" "$(xdotool getwindowname "$window")" "$title"
 expect_equal "outer rectangle from the frame extents" "$(outer_from_extents)" \
   "$centred_left $centred_top $outer_width $outer_height"
-expect_equal "outer rectangle of the frame window" "$(geometry_of "$(frame_window)")" \
-  "$centred_left $centred_top $outer_width $outer_height"
+if takes frame-window-off-by-one; then
+  skip "outer rectangle of the frame window" "publishes frame extents one pixel off its own frame window"
+else
+  expect_equal "outer rectangle of the frame window" "$(geometry_of "$(frame_window)")" \
+    "$centred_left $centred_top $outer_width $outer_height"
+fi
 
 # Every place and size the frame had while mapped: the outer rectangle only,
 # so the window did not visibly jump or change size on its way up.
@@ -153,8 +177,12 @@ shapes=$(awk -v frame="$frame" '
                 shape = substr($0, RSTART, RLENGTH)
                 if (mapped) print shape } }
   map { map = 0; if ($0 ~ ("window " frame ",")) { mapped = 1; print shape } }' "$events" | sort -u)
-expect_equal "frame never shown at another place or size" "${shapes:-(none)}" \
-  "($centred_left,$centred_top), width $outer_width, height $outer_height"
+if takes tells-frame-after-mapping; then
+  skip "frame never shown at another place or size" "tells the frame only once it has mapped it"
+else
+  expect_equal "frame never shown at another place or size" "${shapes:-(none)}" \
+    "($centred_left,$centred_top), width $outer_width, height $outer_height"
+fi
 
 read -r _ _ client_width client_height < <(geometry_of "$window")
 hints=$(property WM_NORMAL_HINTS)
@@ -162,18 +190,19 @@ expect_match "fixed size: minimum is the client size" "$hints" "minimum size: $c
 expect_match "fixed size: maximum is the client size" "$hints" "maximum size: $client_width by $client_height"
 
 actions=$(property _NET_WM_ALLOWED_ACTIONS)
-while read -r kind action; do
+while read -r kind action liberty; do
+  if takes "$liberty"; then skip "window manager withholds $action" "$liberty"; continue; fi
   case $kind in
     offered) expect_match "window manager offers $action" "$actions" "_NET_WM_ACTION_$action\\b" ;;
     withheld) expect_no_match "window manager withholds $action" "$actions" "_NET_WM_ACTION_$action\\b" ;;
   esac
 done <<'TABLE'
-offered MINIMIZE
-offered CLOSE
-offered MOVE
-withheld MAXIMIZE_HORZ
-withheld MAXIMIZE_VERT
-withheld RESIZE
+offered MINIMIZE -
+offered CLOSE -
+offered MOVE -
+withheld MAXIMIZE_HORZ maximises
+withheld MAXIMIZE_VERT maximises
+withheld RESIZE offers-resize
 TABLE
 
 expect_match "a normal window" "$(property _NET_WM_WINDOW_TYPE)" "= _NET_WM_WINDOW_TYPE_NORMAL$"
@@ -184,13 +213,50 @@ expect_match "closes by the window manager's request" "$(property WM_PROTOCOLS)"
 icons=$(property _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
 expect_equal "large and small icon" "$icons" "Icon (16 x 16) Icon (32 x 32) "
 
+# --- States the window manager gives it --------------------------------------
+
+# Whether a window manager grants a request or not, the window takes the state
+# as it is given, and comes back from it exactly where and as it was.
+while read -r name states; do
+  wmctrl -i -r "$window" -b "add,$states"
+  first=${states%%,*}
+  if patience=3 eventually wm_net_state_has "${first^^}"; then
+    # The program's own corrections come within a moment; the state outlives them.
+    sleep 0.5
+    if wm_net_state_has "${first^^}"; then pass "$name stays"; else fail "$name stays" "$(property _NET_WM_STATE)"; fi
+  fi
+  wmctrl -i -r "$window" -b "remove,$states"
+  eventually outer_is "$centred_left" "$centred_top" "$outer_width" "$outer_height"
+  expect_equal "back from $name exactly" "$(outer_from_extents)" \
+    "$centred_left $centred_top $outer_width $outer_height"
+done <<'TABLE'
+fullscreen fullscreen
+maximised maximized_vert,maximized_horz
+fullscreen-again fullscreen
+maximised-again maximized_vert,maximized_horz
+maximised-vertically maximized_vert
+TABLE
+expect_no_match "no state left over" "$(property _NET_WM_STATE)" "FULLSCREEN|MAXIMIZED"
+
 # --- What the user can and cannot do to the frame ----------------------------
 
-wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+if ! takes maximises; then
+  wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+fi
 wmctrl -i -r "$window" -e "0,-1,-1,600,700"
+# A window manager that resizes it anyway gets it back at its size before it
+# moves on. Once a later request shows, the window manager has handled these.
+wmctrl -i -r "$window" -b add,above
+eventually wm_net_state_has ABOVE
+wmctrl -i -r "$window" -b remove,above
+eventually outer_size_is "$outer_width" "$outer_height"
 if settle 100 80; then
   pass "moves where it is asked to"
-  expect_no_match "does not maximise" "$(property _NET_WM_STATE)" "MAXIMIZED"
+  if takes maximises; then
+    skip "does not maximise" "maximises a window of fixed size"
+  else
+    expect_no_match "does not maximise" "$(property _NET_WM_STATE)" "MAXIMIZED"
+  fi
   expect_equal "keeps its outer size when asked to maximise or resize" "$(outer_from_extents)" \
     "100 80 $outer_width $outer_height"
 else

@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# Runs a command on a private X server (Xvfb) managed by openbox, then takes
-# both down; the command's exit code is the script's. Each run picks its own
-# free display, so runs can go side by side.
-# Usage: [X_SCREEN=1366x768x24] with-x-server.sh command [argument...]
+# Runs a command on a private X server (Xvfb) managed by a window manager
+# (openbox unless X_WM names another), then takes both down; the command's exit
+# code is the script's. Each run picks its own free display, so runs can go
+# side by side.
+# Usage: [X_SCREEN=1366x768x24] [X_WM=openbox|icewm|xfwm4|fluxbox|kwin_x11] with-x-server.sh command [argument...]
 set -euo pipefail
 
 [ $# -gt 0 ] || { echo "usage: $0 command [argument...]" >&2; exit 2; }
-for tool in Xvfb openbox xprop; do
+# The window manager: its command, and the name it gives itself once it runs.
+wm=${X_WM:-openbox}
+case $wm in
+  openbox) wm_command=(openbox --sm-disable) wm_name=Openbox ;;
+  icewm) wm_command=(icewm) wm_name=IceWM ;;
+  xfwm4) wm_command=(xfwm4 --compositor=off --sm-client-disable) wm_name=Xfwm4 ;;
+  fluxbox) wm_command=(fluxbox) wm_name=Fluxbox ;;
+  kwin_x11) wm_command=(env KWIN_COMPOSE=N DBUS_SESSION_BUS_ADDRESS=disabled: kwin_x11) wm_name=KWin wm_program=kwin_x11 ;;
+  *) echo "$0: unknown window manager '$wm' (X_WM)" >&2; exit 2 ;;
+esac
+for tool in Xvfb "${wm_program:-${wm_command[0]}}" xprop; do
   command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 2; }
 done
 
@@ -16,6 +27,13 @@ wm_pid=
 tear_down() {
   local code=$?
   [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
+  # Not every window manager ends at once on being asked.
+  local waited=0
+  while [ -n "$wm_pid" ] && kill -0 "$wm_pid" 2>/dev/null && [ "$waited" -lt 30 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  [ -z "$wm_pid" ] || kill -KILL "$wm_pid" 2>/dev/null || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   [ -z "$wm_pid" ] || wait "$wm_pid" 2>/dev/null || true
   [ -z "$xvfb_pid" ] || wait "$xvfb_pid" 2>/dev/null || true
@@ -37,7 +55,7 @@ wait_for() {
     if [ "$SECONDS" -ge "$deadline" ]; then
       echo "$0: $what did not come up within ${patience}s" >&2
       [ ! -s "$work/xvfb.log" ] || sed 's/^/Xvfb: /' "$work/xvfb.log" >&2
-      [ ! -s "$work/openbox.log" ] || sed 's/^/openbox: /' "$work/openbox.log" >&2
+      [ ! -s "$work/wm.log" ] || sed "s/^/$wm: /" "$work/wm.log" >&2
       return 1
     fi
     sleep 0.1
@@ -55,20 +73,21 @@ export DISPLAY
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
-# Openbox and Qt keep their settings, caches and sockets apart from other runs.
+# The window manager and Qt keep their settings, caches and sockets apart from other runs.
 export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
 export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$work/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# Some keep theirs in the home folder instead: a private one for the window manager alone.
+HOME="$work/home" "${wm_command[@]}" >"$work/wm.log" 2>&1 &
 wm_pid=$!
 wm_running() {
   kill -0 "$wm_pid" 2>/dev/null || return 1
   local check
   check=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null) || return 1
   [[ $check == *"window id #"* ]] || return 1
-  xprop -id "${check##* }" -notype _NET_WM_NAME 2>/dev/null | grep -q '"Openbox"'
+  xprop -id "${check##* }" -notype _NET_WM_NAME 2>/dev/null | grep -q "\"$wm_name"
 }
-wait_for openbox wm_running
+wait_for "$wm" wm_running
 
 "$@"
