@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -101,7 +102,7 @@ FormWindow::FormWindow(const WindowDefinition& definition)
   // Asked this early, the window manager has answered by the time the
   // controls are built and the window is shown.
   create();
-  ask_for_frame(windowHandle());
+  if (ask_for_frame(windowHandle())) frame_asked_.start();
   watch_ = std::make_unique<FrameWatch>(windowHandle(), [this] { keep_to_frame_soon(); });
 }
 
@@ -122,13 +123,23 @@ QPoint FormWindow::centred_position() const {
 void FormWindow::show_at_start() {
   const WindowSettings& settings = definition_.settings;
   outer_top_left_ = settings.centred ? centred_position() : QPoint(settings.stored_left, settings.stored_top);
-  // Fitted before mapping to whatever frame is known by now; a frame told
-  // later is fitted to as soon as it is told.
-  fit_client_to_frame(frame());
+  // Fitted before mapping to the frame known by then; a frame told later is
+  // fitted to as soon as it is told.
+  fit_client_to_frame(frame_at_mapping());
   show();
   raise();
   activateWindow();
   keep_to_frame_soon();
+}
+
+QMargins FormWindow::frame_at_mapping() const {
+  // A window manager that answers at all has mostly answered while the controls
+  // were made; a busy one gets a few milliseconds more, counted from the
+  // question, so that one that answers only after mapping holds nothing up.
+  constexpr qint64 patience_ms = 25;
+  if (frame_asked_.isValid())
+    while (!published_frame(windowHandle()) && frame_asked_.elapsed() < patience_ms) QThread::usleep(500);
+  return frame();
 }
 
 QMargins FormWindow::frame() const {
@@ -173,7 +184,8 @@ void FormWindow::keep_to_frame_soon() {
 
 void FormWindow::keep_to_frame() {
   const QWindow* handle = windowHandle();
-  if (fitting_ || !placed_ || handle == nullptr || !isVisible()) return;
+  // While a correction is put off, the place the window has is not its own.
+  if (fitting_ || correction_put_off_ || !placed_ || handle == nullptr || !isVisible()) return;
   // A state the window manager sizes itself is left to it, frame and all;
   // the window comes back from it to its own place and size.
   if (held_by_window_manager(handle) ||
@@ -214,7 +226,17 @@ void FormWindow::correct(const QMargins& frame) {
     correcting_since_.start();
     corrections_ = 0;
   }
-  if (++corrections_ > 3) return;
+  if (++corrections_ > 3) {
+    // Put off, not dropped: once the second is over the window is set right.
+    if (!correction_put_off_) {
+      correction_put_off_ = true;
+      QTimer::singleShot(std::max<qint64>(0, 1000 - correcting_since_.elapsed()) + 1, this, [this] {
+        correction_put_off_ = false;
+        keep_to_frame_soon();
+      });
+    }
+    return;
+  }
   fit_client_to_frame(frame);
 }
 

@@ -44,6 +44,7 @@ class FormWindow : public QWidget {
 
  private:
   QMargins frame() const;
+  QMargins frame_at_mapping() const;
   QSize client_size(const QMargins& frame) const;
   void fit_client_to_frame(const QMargins& frame);
   void keep_to_frame_soon();
@@ -59,8 +60,10 @@ class FormWindow : public QWidget {
   bool settled_ = false;       // checked against the real frame once mapped
   bool away_ = false;          // in a state of the window manager's own since
   bool keep_pending_ = false;
+  QElapsedTimer frame_asked_;  // invalid when the window manager takes no such question
   QElapsedTimer correcting_since_;
   int corrections_ = 0;  // since then
+  bool correction_put_off_ = false;
   bool fitting_ = false;
   bool painted_ = false;
   QPoint last_reported_position_;

@@ -149,18 +149,18 @@ xcb_window_t id_of(const QWindow* window) {
 
 bool publishes_frames(const QWindow* window) { return x11() != nullptr && id_of(window) != XCB_WINDOW_NONE; }
 
-void ask_for_frame(const QWindow* window) {
+bool ask_for_frame(const QWindow* window) {
   const X11* x = x11();
   const xcb_window_t id = id_of(window);
-  if (x == nullptr || id == XCB_WINDOW_NONE || (*x)[request_frame_extents] == XCB_ATOM_NONE) return;
+  if (x == nullptr || id == XCB_WINDOW_NONE || (*x)[request_frame_extents] == XCB_ATOM_NONE) return false;
   xcb_connection_t* connection = x->connection;
   xcb_query_tree_reply_t* tree = x->xcb.query_tree_reply(connection, x->xcb.query_tree(connection, id), nullptr);
   const xcb_window_t root = tree != nullptr ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
   std::free(tree);
-  if (root == XCB_WINDOW_NONE) return;
+  if (root == XCB_WINDOW_NONE) return false;
   const std::vector<std::uint32_t> features =
       x->xcb.values(connection, x->xcb.ask_property(connection, root, (*x)[supported], XCB_ATOM_ATOM), XCB_ATOM_ATOM);
-  if (std::find(features.begin(), features.end(), (*x)[request_frame_extents]) == features.end()) return;
+  if (std::find(features.begin(), features.end(), (*x)[request_frame_extents]) == features.end()) return false;
 
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
@@ -170,6 +170,7 @@ void ask_for_frame(const QWindow* window) {
   x->xcb.send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                     reinterpret_cast<const char*>(&message));
   x->xcb.flush(connection);
+  return true;
 }
 
 std::optional<QMargins> published_frame(const QWindow* window) {
@@ -236,7 +237,7 @@ FrameWatch::~FrameWatch() {
 #else
 
 bool publishes_frames(const QWindow*) { return false; }
-void ask_for_frame(const QWindow*) {}
+bool ask_for_frame(const QWindow*) { return false; }
 std::optional<QMargins> published_frame(const QWindow*) { return std::nullopt; }
 bool held_by_window_manager(const QWindow*) { return false; }
 struct FrameWatch::Filter {};

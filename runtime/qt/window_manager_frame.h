@@ -16,8 +16,8 @@ namespace form {
 bool publishes_frames(const QWindow* window);
 
 // Asks the window manager for the frame it will give the window, without
-// waiting for the answer.
-void ask_for_frame(const QWindow* window);
+// waiting for the answer; false where it takes no such question.
+bool ask_for_frame(const QWindow* window);
 
 // The frame the window manager says the window has (_NET_FRAME_EXTENTS);
 // none while it has said nothing, and then the window has no known frame.
