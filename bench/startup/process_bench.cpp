@@ -74,6 +74,7 @@ class XServer {
     damage_ = XDamageCreate(display_, root_, XDamageReportRawRectangles);
     protocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
     delete_window_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    wm_state_ = XInternAtom(display_, "WM_STATE", False);
     XSync(display_, False);
   }
   ~XServer() {
@@ -158,6 +159,30 @@ class XServer {
   }
 
   // As a window manager does when the close box is clicked.
+  // The program's own window: the one mapped, or inside the frame that a
+  // window manager made for it (some nest it deeper than their frame), the
+  // one it marks as managed.
+  Window client_of(Window window) {
+    std::vector<Window> todo{window};
+    for (std::size_t i = 0; i < todo.size(); ++i) {
+      Atom type = None;
+      int format = 0;
+      unsigned long items = 0, left = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(display_, todo[i], wm_state_, 0, 0, False, AnyPropertyType, &type, &format, &items,
+                             &left, &data) == Success && data != nullptr)
+        XFree(data);
+      if (type != None) return todo[i];
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned int count = 0;
+      if (XQueryTree(display_, todo[i], &root, &parent, &children, &count)) {
+        todo.insert(todo.end(), children, children + count);
+        if (children != nullptr) XFree(children);
+      }
+    }
+    return window;
+  }
+
   void ask_to_close(Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -191,7 +216,7 @@ class XServer {
   Window root_;
   Damage damage_;
   int damage_event_ = 0;
-  Atom protocols_, delete_window_;
+  Atom protocols_, delete_window_, wm_state_;
 };
 
 int ignore_x_errors(::Display*, XErrorEvent*) { return 0; }
@@ -220,6 +245,7 @@ Child launch(XServer& x, const char* binary) {
     waitpid(child.pid, nullptr, 0);
     fail("no window painted within 30 s");
   }
+  child.window = x.client_of(child.window);
   child.mapped = mapped_at - start;
   child.first_paint = painted_at - start;
   return child;
