@@ -5,35 +5,19 @@
 # Usage: process_environment_test.sh program command-line|no-display|nothing-left-behind|translations
 # All but no-display run on an X server with a window manager (with-x-server.sh gives one).
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 program=${1:?usage: process_environment_test.sh program case}
 case_name=${2:?usage: process_environment_test.sh program case}
-patience=${E2E_PATIENCE:-30}  # seconds to wait for anything to happen
 title='Morvane V1.0    (2018-05-26)'
 
 for tool in xdotool xprop xwininfo xwd dbus-daemon dbus-send; do
   command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 2; }
 done
 
-passed=0
-failed=0
 pid=
 window=
 work=$(mktemp -d "${TMPDIR:-/tmp}/morvane-environment.XXXXXX")
-
-pass() { passed=$((passed + 1)); echo "ok   $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1${2:+: $2}"; }
-expect_equal() {  # name, actual, expected
-  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1" "got '$2', expected '$3'"; fi
-}
-
-eventually() {
-  local deadline=$((SECONDS + patience))
-  until "$@" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
 
 managed() {
   window=$(xdotool search --onlyvisible --pid "$pid" --name '.' 2>/dev/null | head -n1)

@@ -7,27 +7,12 @@
 #   wayland-only: no X display; the program comes up natively.
 # Usage: wayland_test.sh program xcb-preferred|wayland-chosen|wayland-only
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 program=${1:?usage: wayland_test.sh program case}
 case=${2:?usage: wayland_test.sh program case}
-patience=${E2E_PATIENCE:-30}
 outer_width=348
 outer_height=500
-
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok   $1"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1${2:+: $2}"; }
-eventually() {
-  local deadline=$((SECONDS + patience))
-  until "$@" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
-expect_equal() {  # name, actual, expected
-  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1" "got '$2', expected '$3'"; fi
-}
 
 log=$(mktemp)
 pid=

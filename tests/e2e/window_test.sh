@@ -4,11 +4,11 @@
 # manager (with-x-server.sh gives one).
 # Usage: window_test.sh path/to/morvane [screen width] [screen height]
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 program=${1:?usage: window_test.sh program [screen width] [screen height]}
 screen_width=${2:-1366}
 screen_height=${3:-768}
-patience=${E2E_PATIENCE:-30}  # seconds to wait for anything to happen
 title='Morvane V1.0    (2018-05-26)'
 outer_width=348
 outer_height=500
@@ -25,23 +25,10 @@ case ${X_WM:-openbox} in
 esac
 takes() { [[ " $liberties " == *" $1 "* ]]; }
 
-passed=0
-failed=0
 pid=
 window=
 
-pass() { passed=$((passed + 1)); echo "ok   $1"; }
 skip() { echo "skip $1: ${X_WM:-openbox} $2"; }
-fail() { failed=$((failed + 1)); echo "FAIL $1${2:+: $2}"; }
-
-# Waits until the command succeeds; false once the patience is spent.
-eventually() {
-  local deadline=$((SECONDS + patience))
-  until "$@" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
 
 managed() {
   window=$(xdotool search --onlyvisible --pid "$pid" --name '^Morvane' 2>/dev/null | head -n1)
@@ -122,9 +109,6 @@ outer_size_is() { read -r _ _ width height < <(outer_from_extents); [ "$width $h
 wm_state_is() { property WM_STATE | grep -q "window state: $1"; }
 wm_net_state_has() { property _NET_WM_STATE | grep -q "_NET_WM_STATE_$1\\b"; }
 
-expect_equal() {  # name, actual, expected
-  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1" "got '$2', expected '$3'"; fi
-}
 expect_match() {  # name, text, extended regular expression
   if grep -Eq -- "$3" <<<"$2"; then pass "$1"; else fail "$1" "'$2' lacks /$3/"; fi
 }
