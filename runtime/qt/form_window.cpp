@@ -206,12 +206,26 @@ void FormWindow::keep_to_frame() {
     // state of its own at another place or size, it goes where it belongs.
     settled_ = true;
     away_ = false;
+    // Until the X server shows it there, another place is the window
+    // manager's doing (or Qt's stale idea of it), not the user's.
+    homing_ = homing_tries;
     if (now != margins_ || geometry() != wanted) correct(now);
     return;
   }
   if (now != margins_ || size() != wanted.size()) {
     // Given another frame or size by the window manager, it goes back to the
     // place it had, at its own size.
+    homing_ = homing_tries;
+    correct(now);
+    return;
+  }
+  if (geometry() == wanted) {
+    homing_ = 0;
+    return;
+  }
+  if (homing_ > 0) {
+    // A window manager that keeps it from its place wins in the end.
+    --homing_;
     correct(now);
     return;
   }

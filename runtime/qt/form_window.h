@@ -64,6 +64,9 @@ class FormWindow : public QWidget {
   QElapsedTimer correcting_since_;
   int corrections_ = 0;  // since then
   bool correction_put_off_ = false;
+  // Corrections left before a place other than the wanted one counts as the user's move.
+  static constexpr int homing_tries = 3;
+  int homing_ = 0;
   bool fitting_ = false;
   bool painted_ = false;
   QPoint last_reported_position_;
