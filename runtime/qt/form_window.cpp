@@ -167,8 +167,11 @@ void FormWindow::fit_client_to_frame(const QMargins& frame) {
   // between them: the size limits first let both the old and the new size.
   setMinimumSize(size().boundedTo(client));
   setMaximumSize(size().expandedTo(client));
-  setGeometry(QRect(outer_top_left_ + QPoint(frame.left(), frame.top()), client));
+  const QRect wanted(outer_top_left_ + QPoint(frame.left(), frame.top()), client);
+  setGeometry(wanted);
   setFixedSize(client);
+  // Once the window is up, the server's idea of its place counts, not Qt's.
+  if (isVisible()) request_client_geometry(windowHandle(), wanted);
 }
 
 void FormWindow::keep_to_frame_soon() {

@@ -38,6 +38,7 @@ struct Xcb {
   decltype(&xcb_query_tree) query_tree = nullptr;
   decltype(&xcb_query_tree_reply) query_tree_reply = nullptr;
   decltype(&xcb_send_event) send_event = nullptr;
+  decltype(&xcb_configure_window) configure_window = nullptr;
   decltype(&xcb_flush) flush = nullptr;
 
   Xcb() {
@@ -57,6 +58,7 @@ struct Xcb {
     resolve(query_tree, "xcb_query_tree");
     resolve(query_tree_reply, "xcb_query_tree_reply");
     resolve(send_event, "xcb_send_event");
+    resolve(configure_window, "xcb_configure_window");
     resolve(flush, "xcb_flush");
     if (!all) {
       dlclose(library);
@@ -186,6 +188,22 @@ std::optional<QMargins> published_frame(const QWindow* window) {
                   static_cast<int>(sides[3]));
 }
 
+void request_client_geometry(const QWindow* window, const QRect& client) {
+  const X11* x = x11();
+  const xcb_window_t id = id_of(window);
+  if (x == nullptr || id == XCB_WINDOW_NONE) return;
+  // Qt gives the window static gravity for a client-area position, so the
+  // window manager takes these as the client's own screen coordinates.
+  const std::uint32_t values[] = {static_cast<std::uint32_t>(client.x()), static_cast<std::uint32_t>(client.y()),
+                                  static_cast<std::uint32_t>(client.width()),
+                                  static_cast<std::uint32_t>(client.height())};
+  x->xcb.configure_window(x->connection, id,
+                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                              XCB_CONFIG_WINDOW_HEIGHT,
+                          values);
+  x->xcb.flush(x->connection);
+}
+
 bool held_by_window_manager(const QWindow* window) {
   const X11* x = x11();
   const xcb_window_t id = id_of(window);
@@ -239,6 +257,7 @@ FrameWatch::~FrameWatch() {
 bool publishes_frames(const QWindow*) { return false; }
 bool ask_for_frame(const QWindow*) { return false; }
 std::optional<QMargins> published_frame(const QWindow*) { return std::nullopt; }
+void request_client_geometry(const QWindow*, const QRect&) {}
 bool held_by_window_manager(const QWindow*) { return false; }
 struct FrameWatch::Filter {};
 FrameWatch::FrameWatch(const QWindow*, std::function<void()>) {}

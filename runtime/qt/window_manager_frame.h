@@ -3,6 +3,7 @@
 // state. Elsewhere (Wayland, offscreen) nothing is published: every answer is
 // empty and nothing is ever reported.
 #include <QMargins>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,12 @@ bool ask_for_frame(const QWindow* window);
 // The frame the window manager says the window has (_NET_FRAME_EXTENTS);
 // none while it has said nothing, and then the window has no known frame.
 std::optional<QMargins> published_frame(const QWindow* window);
+
+// Asks the X server for the client area at that place and size, in screen
+// coordinates, whatever Qt takes the window's geometry to be: Qt leaves out a
+// move to where it believes the window already is, which a window manager may
+// have changed meanwhile.
+void request_client_geometry(const QWindow* window, const QRect& client);
 
 // Whether the window manager holds the window in a state it sizes itself:
 // maximised (either way), fullscreen, minimised or shaded.
